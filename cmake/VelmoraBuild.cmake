@@ -1,0 +1,37 @@
+# Build switches shared by every target of the project: warnings for our own
+# code, optional sanitizers, and the way a target borrows the plug-in's
+# shared code (JUCE modules compiled once, with the plug-in's settings).
+
+set(VELMORA_SANITIZER "" CACHE STRING "Build with a sanitizer: address, undefined or thread (empty for none)")
+set_property(CACHE VELMORA_SANITIZER PROPERTY STRINGS "" address undefined thread)
+
+if(VELMORA_SANITIZER)
+    if(NOT VELMORA_SANITIZER MATCHES "^(address|undefined|thread)$")
+        message(FATAL_ERROR "VELMORA_SANITIZER must be address, undefined or thread, not '${VELMORA_SANITIZER}'")
+    endif()
+    add_compile_options(-fsanitize=${VELMORA_SANITIZER} -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=${VELMORA_SANITIZER})
+    if(VELMORA_SANITIZER STREQUAL "undefined")
+        add_compile_options(-fno-sanitize-recover=undefined)
+    endif()
+endif()
+
+# Our own code: JUCE's recommended warnings, treated as errors, and never
+# -ffast-math (NaN handling relies on real IEEE comparisons).
+add_library(velmora_warnings INTERFACE)
+target_link_libraries(velmora_warnings INTERFACE juce::juce_recommended_warning_flags)
+option(VELMORA_WERROR "Treat warnings in our own code as errors" ON)
+if(VELMORA_WERROR)
+    target_compile_options(velmora_warnings INTERFACE -Werror)
+endif()
+
+# Gives a target the include paths and definitions of the plug-in's shared code
+# and links it, so that tests, benchmarks and tools exercise the very objects
+# that the bundles are made of.
+function(velmora_use_shared_code target)
+    target_link_libraries(${target} PRIVATE Velmora)
+    target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:Velmora,INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target} PRIVATE
+        $<FILTER:$<TARGET_PROPERTY:Velmora,COMPILE_DEFINITIONS>,EXCLUDE,JUCE_SHARED_CODE>)
+    target_compile_features(${target} PRIVATE cxx_std_17)
+endfunction()

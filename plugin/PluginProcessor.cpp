@@ -1,0 +1,198 @@
+#include "PluginProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int parameterVersion = 1;
+constexpr float faderRangeDb = 3.0f;
+
+const std::array<const char*, velmora::numBands> faderNames { "Weight", "Body", "Box", "Voice", "Bite", "Air" };
+}
+
+const std::array<const char*, velmora::numBands> VelmoraProcessor::faderIDs { "weight", "body", "box", "voice", "bite", "air" };
+
+VelmoraProcessor::VelmoraProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, nullptr, "STATE", createParameterLayout())
+{
+    for (std::size_t i = 0; i < faderIDs.size(); ++i)
+        faderParams[i] = apvts.getRawParameterValue (faderIDs[i]);
+
+    stereoParam = apvts.getRawParameterValue ("stereo");
+    bypassParam = apvts.getRawParameterValue ("bypass");
+}
+
+VelmoraProcessor::~VelmoraProcessor() = default;
+
+juce::AudioProcessorValueTreeState::ParameterLayout VelmoraProcessor::createParameterLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+
+    for (std::size_t i = 0; i < faderIDs.size(); ++i)
+        layout.add (std::make_unique<juce::AudioParameterFloat> (
+            juce::ParameterID { faderIDs[i], parameterVersion },
+            faderNames[i],
+            juce::NormalisableRange<float> (-faderRangeDb, faderRangeDb),
+            0.0f,
+            juce::AudioParameterFloatAttributes().withLabel ("dB").withStringFromValueFunction (faderValueText)));
+
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "stereo", parameterVersion },
+                                                              "Stereo",
+                                                              juce::StringArray { "Both", "Mid", "Side" },
+                                                              0));
+
+    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "bypass", parameterVersion }, "Bypass", false));
+
+    return layout;
+}
+
+juce::String VelmoraProcessor::faderValueText (float valueDb, int)
+{
+    if (std::abs (valueDb) < 0.005f)
+        return "0.00 dB";
+
+    return (valueDb > 0.0f ? "+" : "") + juce::String (valueDb, 2) + " dB";
+}
+
+const juce::String VelmoraProcessor::getName() const { return JucePlugin_Name; }
+
+void VelmoraProcessor::prepareToPlay (double newSampleRate, int)
+{
+    stereoOut = getTotalNumOutputChannels() >= 2;
+    sampleRate.store (newSampleRate, std::memory_order_relaxed);
+    engine.prepare (newSampleRate, stereoOut, faderValues(), stereoMode(), bypassParam->load() > 0.5f ? 1.0 : 0.0);
+}
+
+void VelmoraProcessor::releaseResources() {}
+
+void VelmoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) { run (buffer, false); }
+
+void VelmoraProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) { run (buffer, true); }
+
+double VelmoraProcessor::getTailLengthSeconds() const { return 0.0; }
+bool VelmoraProcessor::acceptsMidi() const { return false; }
+bool VelmoraProcessor::producesMidi() const { return false; }
+bool VelmoraProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorParameter* VelmoraProcessor::getBypassParameter() const { return apvts.getParameter ("bypass"); }
+
+juce::AudioProcessorEditor* VelmoraProcessor::createEditor()
+{
+    // Stand-in until the product's own editor exists: the framework's generic
+    // parameter view.
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool VelmoraProcessor::hasEditor() const { return true; }
+int VelmoraProcessor::getNumPrograms() { return 1; }
+int VelmoraProcessor::getCurrentProgram() { return 0; }
+void VelmoraProcessor::setCurrentProgram (int) {}
+const juce::String VelmoraProcessor::getProgramName (int) { return {}; }
+void VelmoraProcessor::changeProgramName (int, const juce::String&) {}
+
+void VelmoraProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (auto xml = apvts.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void VelmoraProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (auto xml = getXmlFromBinary (data, sizeInBytes))
+        if (xml->hasTagName (apvts.state.getType()))
+            apvts.replaceState (juce::ValueTree::fromXml (*xml));
+}
+
+bool VelmoraProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto out = layouts.getMainOutputChannelSet();
+
+    if (out != juce::AudioChannelSet::mono() && out != juce::AudioChannelSet::stereo())
+        return false;
+
+    return layouts.getMainInputChannelSet() == out;
+}
+
+velmora::Gains VelmoraProcessor::faderValues() const
+{
+    velmora::Gains gains {};
+
+    for (std::size_t i = 0; i < gains.size(); ++i)
+        gains[i] = (double) faderParams[i]->load();
+
+    return gains;
+}
+
+velmora::Stereo VelmoraProcessor::stereoMode() const
+{
+    return static_cast<velmora::Stereo> (juce::jlimit (0, 2, juce::roundToInt ((double) stereoParam->load())));
+}
+
+void VelmoraProcessor::run (juce::AudioBuffer<float>& buffer, bool bypassed)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const int numSamples = buffer.getNumSamples();
+    publishTransport (numSamples);
+
+    for (auto ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
+        buffer.clear (ch, 0, numSamples);
+
+    const int numChannels = buffer.getNumChannels();
+
+    if (numChannels == 0 || numSamples == 0)
+        return;
+
+    engine.setTargets (faderValues(), stereoMode());
+    engine.bypassTarget = (bypassed || bypassParam->load() > 0.5f) ? 1.0 : 0.0;
+
+    float* left = buffer.getWritePointer (0);
+    float* right = (stereoOut && numChannels >= 2) ? buffer.getWritePointer (1) : nullptr;
+    engine.process (left, right, numSamples);
+
+    float sumOfSquares = 0.0f;
+
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        const float level = buffer.getRMSLevel (ch, 0, numSamples);
+        sumOfSquares += level * level;
+    }
+
+    outputLevel.store (std::sqrt (sumOfSquares / (float) juce::jmax (1, numChannels)), std::memory_order_relaxed);
+}
+
+void VelmoraProcessor::publishTransport (int numSamples)
+{
+    samplesProcessed.fetch_add (numSamples);
+
+    auto* head = getPlayHead();
+
+    if (head == nullptr)
+    {
+        positionValid.store (false, std::memory_order_relaxed);
+        return;
+    }
+
+    const auto position = head->getPosition();
+
+    if (! position.hasValue())
+    {
+        positionValid.store (false, std::memory_order_relaxed);
+        return;
+    }
+
+    positionValid.store (true, std::memory_order_relaxed);
+
+    if (const auto seconds = position->getTimeInSeconds())
+        positionSeconds.store (*seconds, std::memory_order_relaxed);
+    else if (const auto samples = position->getTimeInSamples())
+        positionSeconds.store ((double) *samples / sampleRate.load (std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new VelmoraProcessor();
+}
