@@ -33,6 +33,17 @@ Rows column (int left, int top, int c)
              { left, top + 106, c, 28 }, { left, top + 138, c, 28 } };
 }
 
+// The front child among those that are not kept on top by the framework (the
+// editor's resize corner stays above everything).
+const juce::Component* frontmost (const juce::Component& parent)
+{
+    for (int i = parent.getNumChildComponents(); --i >= 0;)
+        if (! parent.getChildComponent (i)->isAlwaysOnTop())
+            return parent.getChildComponent (i);
+
+    return nullptr;
+}
+
 void expectRows (const Rows& actual, const Rows& expected, const std::string& label)
 {
     EXPECT_EQ (actual.title, expected.title) << label << " title " << actual.title.toString();
@@ -145,7 +156,7 @@ TEST (AboutPanel, LogoOpensItCloseHidesItAndItComesBackInFront)
     EXPECT_TRUE (panel->isVisible());
     EXPECT_EQ (panel->getParentComponent(), &editor);
     EXPECT_EQ (panel->getBounds(), editor.getLocalBounds());
-    EXPECT_EQ (editor.getChildComponent (editor.getNumChildComponents() - 1), panel) << "in front";
+    EXPECT_EQ (frontmost (editor), panel) << "in front";
     expectRows (rowsOf (*panel), column (110, 125, 300), "520x416");
 
     // It covers the editor: the accent bar sits on top of the face.
@@ -171,13 +182,13 @@ TEST (AboutPanel, LogoOpensItCloseHidesItAndItComesBackInFront)
     // Something the product adds later sits above the hidden panel...
     juce::Component later;
     editor.addAndMakeVisible (later);
-    ASSERT_EQ (editor.getChildComponent (editor.getNumChildComponents() - 1), &later);
+    ASSERT_EQ (frontmost (editor), &later);
 
     // ...until the logo is clicked again.
     editor.logoBadge.onClick();
     EXPECT_EQ (editor.aboutPanel.get(), panel) << "the same panel";
     EXPECT_TRUE (panel->isVisible());
-    EXPECT_EQ (editor.getChildComponent (editor.getNumChildComponents() - 1), panel) << "in front again";
+    EXPECT_EQ (frontmost (editor), panel) << "in front again";
     EXPECT_EQ (panel->titleLabel.getText(), "Velmora LQM-350");
     EXPECT_EQ (panel->getBounds(), editor.getLocalBounds());
 

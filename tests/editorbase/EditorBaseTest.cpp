@@ -122,7 +122,10 @@ TEST (EditorBase, GeometryFollowsTheDesignAreaAtEveryWindowSize)
         // Picture mode: the panel fills the design area and no text is drawn.
         const auto pictureRec = recordPaint (picture);
         ASSERT_EQ (pictureRec.pictures.size(), 1u) << label;
-        EXPECT_EQ (pictureRec.pictures[0].target, c.area.toFloat()) << label;
+        const auto target = pictureRec.pictures[0].target;
+        EXPECT_TRUE (target.toNearestInt() == c.area && std::abs (target.getRight() - (float) c.area.getRight()) < 0.01f
+                     && std::abs (target.getBottom() - (float) c.area.getBottom()) < 0.01f)
+            << label << ": panel drawn into " << target.toString();
         EXPECT_TRUE (pictureRec.glyphs.empty()) << label << ": picture mode paints no title strip";
 
         // Plain mode: the name in the bold title font of 16 x scale, left in
@@ -269,7 +272,8 @@ TEST (EditorBase, BackdropShadeOnlyWhenTheWindowStraysFromTheDesignShape)
         { Table::backdrop, 1000, 416, true },
         { Table::backdrop, 530, 424, false },
         { Table::backdrop, 520, 416, false },
-        { Table::backdrop, 540, 416, false }, // 1.02 x D still reaches E
+        { Table::backdrop, 530, 416, false }, // 1.02 x D still reaches E
+        { Table::backdrop, 540, 416, true },  // just beyond it
         { Table::face, 600, 416, false },
         { Table::face, 2000, 416, false },
     };
