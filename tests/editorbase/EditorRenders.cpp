@@ -1,0 +1,68 @@
+// Renders of the editor base for people to look at: picture mode over the
+// product's art, plain mode without art, and the About panel, at the design
+// size and at twice it, written as PNGs into the build folder.
+
+#include "EditorTestSupport.h"
+
+#include "mirl/Palette.h"
+
+#include <gtest/gtest.h>
+
+using namespace editortest;
+
+namespace
+{
+void write (const juce::Image& image, const juce::String& name)
+{
+    ASSERT_TRUE (image.isValid()) << name;
+    const auto file = renderFolder().getChildFile (name + ".png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
+    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out)) << name;
+}
+
+struct Shot
+{
+    int w, h;
+};
+
+constexpr Shot shots[] = { { 520, 416 }, { 1040, 832 } };
+}
+
+TEST (EditorRenders, PlainMode)
+{
+    TestProcessor processor;
+    TestEditor editor (processor);
+
+    for (const auto& s : shots)
+    {
+        editor.setSize (s.w, s.h);
+        const auto image = snapshot (editor);
+        EXPECT_EQ (image.getPixelAt (s.w / 2, s.h / 2), mirl::colours::background);
+        write (image, "plain-" + juce::String (s.w) + "x" + juce::String (s.h));
+    }
+
+    // A window wider than the design: the strip stays over the design area.
+    editor.setSize (1000, 416);
+    write (snapshot (editor), "plain-1000x416");
+}
+
+TEST (EditorRenders, PlainModeWithBadgeAndAbout)
+{
+    TestProcessor processor;
+    TestEditor editor (processor, source (Table::logoOnly));
+
+    for (const auto& s : shots)
+    {
+        editor.setSize (s.w, s.h);
+        write (snapshot (editor), "plain-badge-" + juce::String (s.w) + "x" + juce::String (s.h));
+    }
+
+    editor.setSize (520, 416);
+    editor.logoClicked();
+    write (snapshot (editor), "about-520x416");
+    write (snapshot (editor, 2.0f), "about-520x416-display2x");
+    editor.setSize (1040, 832);
+    write (snapshot (editor), "about-1040x832");
+}
