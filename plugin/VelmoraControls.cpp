@@ -194,9 +194,10 @@ void Fader::resized()
 
 double Fader::snapValue (double attemptedValue, juce::Slider::DragMode dragMode)
 {
-    // A slider with no travel left computes its drag position as 0 / 0; keep the value.
+    // A slider with no travel computes its drag position as 0 / 0, and a host
+    // may have sent NaN: keep a finite value (0 dB when there is none).
     if (! std::isfinite (attemptedValue))
-        return getValue();
+        return std::isfinite (getValue()) ? getValue() : 0.0;
 
     if (dragMode == juce::Slider::absoluteDrag && std::abs (attemptedValue) < snapWidth)
         return 0.0;

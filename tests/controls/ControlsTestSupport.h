@@ -281,7 +281,7 @@ private:
             using Handler = int (*) (void*, void*);
             using SetHandler = Handler (*) (Handler);
 
-            if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD))
+            if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY))
                 if (auto* set = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
                     set ([] (void*, void*) { return 0; });
 

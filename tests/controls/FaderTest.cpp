@@ -487,6 +487,27 @@ TEST_F (FaderTest, OutOfRangeAutomationIsClampedAndNeverStartsAGlide)
     }
 }
 
+TEST_F (FaderTest, NotANumberFromTheHostNeverStallsAGlide)
+{
+    // The parameter passes a NaN through to the slider; the fader must not
+    // glide forever or hand NaN back to the host.
+    param (weight).setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    host.clear();
+    render (fader, 1.0f);
+
+    Pointer pointer (fader);
+    pointer.press ({ x, 30.0f });
+    pointer.drag ({ x, 20.0f });
+    pointer.release();
+    EXPECT_LT (glideToRest (100), 100);
+    EXPECT_NEAR (fader.getValue(), 3.0 - 8.0 / travel * rangeDb, 1.0e-6);
+    EXPECT_NEAR (plain (weight), 3.0 - 8.0 / travel * rangeDb, 1.0e-6) << "the parameter is repaired";
+
+    for (auto v : host.changes())
+        EXPECT_TRUE (std::isfinite (v)) << host.describe();
+    EXPECT_TRUE (host.balanced()) << host.describe();
+}
+
 TEST_F (FaderTest, RapidPressesAndReleasesWhileGlidingLeaveNoGestureOpen)
 {
     startAt (0.0);

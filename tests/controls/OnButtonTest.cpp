@@ -46,6 +46,7 @@ TEST_F (OnButtonTest, StartsFromTheParameterWithoutAnyNotification)
         const auto button = makeButton();
         EXPECT_EQ (button->getToggleState(), lit) << "bypass " << bypass;
         EXPECT_EQ (clicks, 0);
+        EXPECT_EQ (stateChanges, 0);
         EXPECT_EQ (host.describe(), "") << "building the button writes nothing";
         EXPECT_EQ (button->getName(), "On");
         EXPECT_EQ (button->getTitle(), "On");
@@ -115,6 +116,7 @@ TEST_F (OnButtonTest, HostAutomationMovesTheToggleAndNeverWritesBack)
     }
 
     EXPECT_EQ (clicks, 0) << "automation is not a click";
+    EXPECT_EQ (stateChanges, 0) << "nor a state-change notification";
 }
 
 TEST_F (OnButtonTest, ClickWhileAnUpdateIsOnItsWayWritesNothing)
