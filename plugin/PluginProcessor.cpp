@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "PluginEditor.h"
 
 #include <cmath>
 
@@ -81,9 +82,7 @@ juce::AudioProcessorParameter* VelmoraProcessor::getBypassParameter() const { re
 
 juce::AudioProcessorEditor* VelmoraProcessor::createEditor()
 {
-    // Stand-in until the product's own editor exists: the framework's generic
-    // parameter view.
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new VelmoraEditor (*this);
 }
 
 bool VelmoraProcessor::hasEditor() const { return true; }

@@ -1,0 +1,150 @@
+#pragma once
+
+// What the face tests stand on: the product editor with its members opened
+// to the tests, resource tables made by the test (real PNG bytes and JSON
+// text behind a mirl::ArtSource), a tap on the editor that records every area
+// asked to be repainted, a play head and real audio blocks to feed the
+// processor's published members, and rendering into images.
+
+#include "PluginEditor.h"
+#include "PluginProcessor.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace juce
+{
+// The Linux message loop's single dispatch step.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace facetest
+{
+//==============================================================================
+// The product editor with its state reachable from the tests.
+class Probe : public VelmoraEditor
+{
+public:
+    explicit Probe (VelmoraProcessor& p) : VelmoraEditor (p) {}
+    Probe (VelmoraProcessor& p, const mirl::ArtSource& source) : VelmoraEditor (p, source) {}
+
+    using VelmoraEditor::animator;
+    using VelmoraEditor::captionAreas;
+    using VelmoraEditor::curve;
+    using VelmoraEditor::eject;
+    using VelmoraEditor::ejectStartMs;
+    using VelmoraEditor::ejecting;
+    using VelmoraEditor::faders;
+    using VelmoraEditor::glow;
+    using VelmoraEditor::hasLastPos;
+    using VelmoraEditor::lastPos;
+    using VelmoraEditor::onSwitch;
+    using VelmoraEditor::pointerAngle;
+    using VelmoraEditor::pointerInit;
+    using VelmoraEditor::pointerVelocity;
+    using VelmoraEditor::reelTurns;
+    using VelmoraEditor::skin;
+    using VelmoraEditor::stereoSelector;
+
+    // Ticks only when a test asks for one.
+    void holdAnimation() { animator.stopTimer(); }
+};
+
+//==============================================================================
+// Resource tables made by the tests. Each has its own name list (the art
+// store cache's key) and lookup function.
+enum class Fixture
+{
+    solid,       // every face picture as a solid colour, the product's layout numbers
+    keyless,     // the same pictures, a layout document with no face keys
+    panelOnly,   // the panel but no cap0
+    cap0Only,    // cap0 but no panel
+    undecodable, // every picture present, none of them decodes
+    narrowWindow,// the solid pictures, a curve window 4 by 5 design pixels
+    count
+};
+
+mirl::ArtSource source (Fixture);
+
+// Colours of the solid fixture pictures.
+namespace colour
+{
+inline const juce::Colour panel { 0xFF404040 };
+inline const juce::Colour cap { 0xFF2060C0 };
+inline const juce::Colour reel { 0xFFC0C020 };
+inline const juce::Colour pointer { 0xFFFF0000 };
+inline const juce::Colour onButton { 0xFF20C0C0 };
+inline const juce::Colour lampLit { 0xFFFFFF00 };
+inline const juce::Colour cdTray { 0xFFC060C0 };
+inline const juce::Colour ejectButton { 0xFF60C060 };
+inline const juce::Colour recess { 0xFF0B0B0A };
+inline const juce::Colour phosphor { 0xFF86FFA6 };
+}
+
+//==============================================================================
+// Records the areas a component and its children ask to repaint, in the
+// component's coordinates, through the component's cached-image hook. While
+// installed the component paints nothing, so a test removes it before rendering.
+class RepaintTap
+{
+public:
+    explicit RepaintTap (juce::Component&);
+    ~RepaintTap();
+
+    const std::vector<juce::Rectangle<int>>& areas() const;
+    void clear();
+
+    // The smallest rectangle holding every recorded area.
+    juce::Rectangle<int> bounds() const;
+
+private:
+    struct Log;
+    juce::Component& component;
+    Log* log = nullptr; // owned by the component
+};
+
+//==============================================================================
+// A play head whose position the test moves.
+struct TestPlayHead final : juce::AudioPlayHead
+{
+    bool present = true;
+    double seconds = 0.0;
+
+    juce::Optional<PositionInfo> getPosition() const override;
+};
+
+// A stereo (or mono) sine block through the processor; amplitude 0 runs silence.
+void runBlock (VelmoraProcessor&, int numSamples, float amplitude, int channels = 2);
+
+// Sets a parameter from the host side, on the message thread.
+void setFromHost (VelmoraProcessor&, const juce::String& id, float plainValue);
+
+// Every message already posted, dispatched.
+void pumpMessages();
+
+//==============================================================================
+// The editor and its children as a display of that scale would show them.
+juce::Image render (juce::Component&, float displayScale = 1.0f);
+
+// The pixel covering a point in component pixels.
+juce::Colour pixelAt (const juce::Image&, juce::Point<float>, float displayScale = 1.0f);
+
+// Largest channel difference (r, g, b).
+int distance (juce::Colour, juce::Colour);
+
+std::string describe (juce::Colour);
+
+// Where renders go (inside the build tree).
+juce::File renderFolder();
+
+// The points of a path's sub-paths, in order.
+std::vector<juce::Point<float>> pointsOf (const juce::Path&);
+
+constexpr std::array<float, 4> renderScales { 1.0f, 1.5f, 2.0f, 3.0f };
+}
