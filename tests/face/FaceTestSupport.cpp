@@ -280,10 +280,11 @@ void runBlock (VelmoraProcessor& p, int numSamples, float amplitude, int channel
     juce::AudioBuffer<float> buffer (channels, numSamples);
     const double rate = p.sampleRate.load();
 
-    // Whole cycles of 1 kHz keep the block's RMS at amplitude / sqrt 2.
+    // Whole cycles of 600 Hz (at 48 kHz, in blocks of 80 samples or multiples)
+    // keep the block's RMS at amplitude / sqrt 2.
     for (int ch = 0; ch < channels; ++ch)
         for (int i = 0; i < numSamples; ++i)
-            buffer.setSample (ch, i, amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * i / rate));
+            buffer.setSample (ch, i, amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * 600.0 * i / rate));
 
     juce::MidiBuffer midi;
     p.processBlock (buffer, midi);
