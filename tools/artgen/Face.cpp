@@ -1,4 +1,5 @@
 #include "Face.h"
+#include "Colours.h"
 #include "Lettering.h"
 
 #include <cmath>
@@ -13,18 +14,7 @@ namespace
     using juce::Point;
     using juce::Rectangle;
 
-    // The kit palette and the face colours the layers must agree with.
-    namespace kit
-    {
-        const Colour background { 0xFF1F1D1B };
-        const Colour panel      { 0xFF2A2724 };
-        const Colour text       { 0xFFF2E9DC };
-        const Colour textDim    { 0xFF9A918A };
-        const Colour accent     { 0xFFFF7A3D };
-        const Colour warn       { 0xFFFFC857 };
-        const Colour phosphor   { 0xFF86FFA6 };
-        const Colour recess     { 0xFF0B0B0A };
-    }
+    namespace kit = artgen::colours;
 
     // Inks and materials of the unit.
     namespace ink
@@ -598,7 +588,7 @@ void Face::lamp (Canvas& c, bool lit) const
     c.shade (disc (lc, 11.0f), [=] (float x, float y)
     {
         const auto d = std::sqrt (sq (x - lc.x) + sq (y - lc.y));
-        auto a = 0.55f * std::exp (-sq ((d - lens) / 3.2f)) * (d > lens ? 1.0f : 1.0f);
+        auto a = 0.55f * std::exp (-sq ((d - lens) / 3.2f));
         a *= juce::jlimit (0.0f, 1.0f, (y - topClear) / 2.2f);
         return Rgba { glowColour.r, glowColour.g * 1.05f, glowColour.b, a };
     }, 3);

@@ -1,4 +1,5 @@
 #include "Preview.h"
+#include "Colours.h"
 
 #include <cmath>
 
@@ -13,7 +14,7 @@ juce::Image composeFace (const Layout& layout, const Pictures& pictures, int den
     juce::Graphics g (out);
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
 
-    const juce::Colour phosphor (0xFF86FFA6), recess (0xFF0B0B0A);
+    const auto phosphor = colours::phosphor, recess = colours::recess;
     auto toScreen = [s] (juce::Rectangle<float> r) { return juce::Rectangle<float> (r.getX() * s, r.getY() * s, r.getWidth() * s, r.getHeight() * s); };
 
     auto picture = [&] (const juce::String& name) -> juce::Image
@@ -36,7 +37,7 @@ juce::Image composeFace (const Layout& layout, const Pictures& pictures, int den
         g.drawImage (img, rect, juce::RectanglePlacement::stretchToFit);
     };
 
-    g.setColour (juce::Colour (0xFF1F1D1B));
+    g.setColour (colours::background);
     g.fillAll();
     draw ("panel", { 0, 0, (float) layout.designWidth, (float) layout.designHeight }, {}, 0);
 
