@@ -6,6 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config git
     juce-modules-source
     libgtest-dev libgmock-dev libbenchmark-dev
+    libpng-dev
     lv2-dev lilv-utils
     xvfb xauth
     fonts-dejavu-core
