@@ -7,6 +7,12 @@
 #include "DspMeasure.h"
 #include "HostTestSupport.h"
 
+namespace hostkit
+{
+// Test names and messages say "VST3" or "LV2".
+void PrintTo (Format f, std::ostream* os) { *os << formatName (f); }
+}
+
 namespace
 {
 using hostkit::Format;
@@ -311,6 +317,10 @@ TEST_P (Hosted, editorOpensAndCloses)
         EXPECT_GT (window.getEditor()->getWidth(), 0) << what();
         EXPECT_GT (window.getEditor()->getHeight(), 0) << what();
         EXPECT_TRUE (window.getWindow()->isShowing()) << what();
+
+        const auto resized = window.resize (window.getEditor()->getWidth() + 40, window.getEditor()->getHeight() + 30);
+        EXPECT_FALSE (resized.isEmpty()) << what() << ": a size after the host's resize";
+        EXPECT_TRUE (window.snapshot().isValid()) << what();
 
         window.close();
         EXPECT_FALSE (window.isOpen()) << what();

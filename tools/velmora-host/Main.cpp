@@ -143,7 +143,7 @@ int measureBands (hostkit::Session& session, hostkit::Format format, const juce:
                   << fader->getText (fader->getValue(), 20).paddedLeft (' ', 10)
                   << (juce::String (measured, 3) + " dB").paddedLeft (' ', 11)
                   << (juce::String (expected, 3) + " dB").paddedLeft (' ', 10)
-                  << juce::String (error, 4).paddedLeft (' ', 9) << "\n";
+                  << juce::String (std::abs (error) < 0.00005 ? 0.0 : error, 4).paddedLeft (' ', 9) << "\n";
 
         hostkit::setNormalised (*fader, 0.5f);
     }
@@ -189,7 +189,13 @@ bool applySetting (juce::AudioPluginInstance& instance, const juce::String& sett
     }
 
     hostkit::setNormalised (*p, normalised);
-    std::cout << "  " << p->getName (100) << " = " << p->getText (p->getValue(), 30) << "\n";
+
+    // JUCE's LV2 client writes the choice's scale points as normalised values
+    // against a 0..2 range, so LV2 hosts name the middle choice wrongly; the
+    // choice itself arrives right. Say what was chosen.
+    const auto shown = name.equalsIgnoreCase ("stereo") ? juce::StringArray { "Both", "Mid", "Side" }[juce::roundToInt (normalised * 2.0f)]
+                                                         : p->getText (p->getValue(), 30);
+    std::cout << "  " << p->getName (100) << " = " << shown << "\n";
     return true;
 }
 
