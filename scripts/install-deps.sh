@@ -7,7 +7,7 @@ packages=(
     juce-modules-source
     libgtest-dev libgmock-dev libbenchmark-dev
     libpng-dev
-    lv2-dev lilv-utils
+    lv2-dev lilv-utils sordi
     xvfb xauth
     fonts-dejavu-core
     sox
