@@ -1,9 +1,11 @@
 // mirl::ArtStore, mirl::Skin and mirl::ArtStoreCache over resource tables of
 // the test's own: identifiers split into base, density and extension, the kit's
 // document always below the product's, nothing decoded while building, and one
-// store shared by every holder of the cache.
+// store shared by every holder of the cache; and the store of the product's table.
 
 #include "KitTestSupport.h"
+
+#include <MirlArt.h>
 
 #include <gtest/gtest.h>
 
@@ -257,8 +259,6 @@ TEST (Skin, PixelScaleIsTheSurfaceScaleTimesTheUiScale)
         });
     }
 }
-
-#include <MirlArt.h>
 
 TEST (ArtStore, FromTheProductTable)
 {

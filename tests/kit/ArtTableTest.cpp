@@ -1,8 +1,8 @@
-// The generated resource table, on a fixture made by the same generator as the
-// product's: identifiers, order, exact bytes with one zero after them, and the
-// hash lookup.
+// The generated resource tables, a fixture's and the product's: identifiers,
+// order, exact bytes with one zero after them, and the hash lookup.
 
 #include <KitFixtureArt.h>
+#include <MirlArt.h>
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <set>
 #include <string>
 
 namespace
@@ -92,9 +93,6 @@ TEST (ArtTableGenerator, LooksUpByHashAndGivesNullForAnythingElse)
 // ---------------------------------------------------------------------------
 // The product's table, built from art/ and common/art.
 
-#include <MirlArt.h>
-
-#include <set>
 
 namespace
 {
