@@ -1,5 +1,7 @@
 #include "WidgetFixtures.h"
 
+#include <dlfcn.h>
+
 namespace widgettest
 {
 juce::Image makeStrip (const std::vector<juce::Colour>& cells, int cellWidth, int height)
@@ -144,9 +146,11 @@ bool areaContains (const juce::Image& image, float scale, juce::Rectangle<float>
 
 RepaintCounter& RepaintCounter::install (juce::Component& component)
 {
+    // Visible first: showing the component is a repaint of its own.
+    component.setVisible (true);
     auto* counter = new RepaintCounter();
     component.setCachedComponentImage (counter);
-    component.setVisible (true);
+    counter->count = 0; // installing it repaints too
     return *counter;
 }
 
@@ -160,11 +164,16 @@ juce::AudioProcessorValueTreeState::ParameterLayout testParameters()
                                                               juce::StringArray { "Low", "Mid", "High" }, 2));
     layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "pair", 1 }, "Pair",
                                                               juce::StringArray { "Left", "Right" }, 0));
+    const auto oneDecimal = [] (float value, int) { return juce::String (value, 1); };
     layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "gain", 1 }, "Gain",
                                                              juce::NormalisableRange<float> (-12.0f, 12.0f), 0.0f,
-                                                             juce::AudioParameterFloatAttributes().withLabel ("dB")));
+                                                             juce::AudioParameterFloatAttributes()
+                                                                 .withLabel ("dB")
+                                                                 .withStringFromValueFunction (oneDecimal)));
     layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "drive", 1 }, "Drive",
-                                                             juce::NormalisableRange<float> (0.0f, 10.0f), 5.0f));
+                                                             juce::NormalisableRange<float> (0.0f, 10.0f), 5.0f,
+                                                             juce::AudioParameterFloatAttributes()
+                                                                 .withStringFromValueFunction (oneDecimal)));
     return layout;
 }
 }
@@ -188,10 +197,36 @@ ParameterLog::~ParameterLog()
 //==============================================================================
 juce::int64 DesktopWindow::clock = 0;
 
+namespace
+{
+// The virtual X server runs no window manager, so some atoms the framework's
+// window code sets (WM_PROTOCOLS and friends) do not exist; Xlib's default
+// error handler would end the process over it. Hosts install a handler that
+// lets such errors pass; so do the tests.
+void letXErrorsPass()
+{
+    static const bool installed = []
+    {
+        using Handler = int (*) (void*, void*);
+        using SetHandler = Handler (*) (Handler);
+
+        if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD))
+            if (auto* setHandler = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
+                setHandler ([] (void*, void*) { return 0; });
+
+        return true;
+    }();
+
+    juce::ignoreUnused (installed);
+}
+}
+
 DesktopWindow::DesktopWindow (juce::Component& content) : component (content)
 {
     if (clock == 0)
         clock = juce::Time::currentTimeMillis();
+
+    letXErrorsPass();
 
     component.setTopLeftPosition (40, 40);
     component.addToDesktop (0);
@@ -214,6 +249,10 @@ void DesktopWindow::send (juce::Point<float> position, juce::ModifierKeys mods)
 {
     // A second apart, so no two presses count as a double click.
     clock += 1000;
+
+    // Keys reach mouse events through the global modifier state, as the native
+    // window code keeps it.
+    juce::ModifierKeys::currentModifiers = mods;
 
     if (auto* peer = component.getPeer())
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, mods,

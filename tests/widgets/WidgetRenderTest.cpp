@@ -143,7 +143,7 @@ public:
     {
         lookAndFeel.skin = skin;
         setLookAndFeel (&lookAndFeel);
-        setSize (560, 620);
+        setSize (560, 510);
 
         const mirl::Lamp::State states[] = { mirl::Lamp::State::off, mirl::Lamp::State::warn,
                                              mirl::Lamp::State::good, mirl::Lamp::State::lit };
@@ -245,8 +245,9 @@ public:
                                       juce::Time::getCurrentTime(), 0, false);
         hoverKnob.mouseEnter (hover);
 
-        noCaptionKnob.setNameVisible (false);
+        // A skin change shows the caption again (unless a panel picture carries it).
         noCaptionKnob.setSkin (skin, "knob");
+        noCaptionKnob.setNameVisible (false);
         addAndMakeVisible (noCaptionKnob);
         noCaptionKnob.setBounds (370, 372, 100, 118);
 
