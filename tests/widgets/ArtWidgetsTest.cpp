@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace widgettest;
 
 namespace
@@ -530,6 +532,31 @@ TEST (ButtonGroup, OneParameterWritePerClick)
             EXPECT_FLOAT_EQ (log.values.back(), mode.convertTo0to1 (c.choiceAfter)) << c.name;
         }
     }
+}
+
+TEST (ButtonGroup, ClickBeforeAHostChangeIsShownWritesOnlyTheNewChoice)
+{
+    if (! DesktopWindow::available())
+        GTEST_SKIP() << "no display";
+
+    ParamProcessor processor;
+    auto& mode = processor.parameter ("mode");
+    mirl::ButtonGroup group (processor.state, "mode", "Band");
+    group.setSize (300, 40);
+    DesktopWindow desk (group);
+
+    // Automation from another thread reaches the buttons only with the next
+    // message loop turn; until then "High" still shows while the value is "Mid".
+    std::thread ([&mode] { mode.setValueNotifyingHost (mode.convertTo0to1 (1.0f)); }).join();
+    ASSERT_TRUE (group.getButton (2)->getToggleState());
+
+    ParameterLog log (mode);
+    desk.click (centreOf (*group.getButton (0)));
+
+    ASSERT_EQ (log.values.size(), 1u) << "the switched-off button must not write its stale choice";
+    EXPECT_FLOAT_EQ (log.values[0], 0.0f);
+    EXPECT_EQ (log.gestureStarts, 1);
+    EXPECT_EQ (log.gestureEnds, 1);
 }
 
 TEST (ButtonGroup, ShowsHostChanges)

@@ -27,7 +27,8 @@ const juce::Colour panelColour { 0xff336633 };
 std::unique_ptr<SkinFixture> lampSkin (int cells, const juce::String& commonJson)
 {
     ArtTable table;
-    table.picture ("lamp", makeStrip ({ lampCells.begin(), lampCells.begin() + cells }, 10, 10));
+    // Cells 12 wide: a strip cut into the wrong number of frames shows mixed cells.
+    table.picture ("lamp", makeStrip ({ lampCells.begin(), lampCells.begin() + cells }, 12, 12));
 
     if (commonJson.isNotEmpty())
         table.json ("common", commonJson);
@@ -101,6 +102,8 @@ TEST (Lamp, ArtFrameForEachState)
         { 3, threeFrames, State::good, 2 },
         { 3, threeFrames, State::lit, 2 },                   // lit shares good's frame in a 3-frame strip
         { 3, "", State::lit, 2 },                            // default count 3
+        { 3, "", State::warn, 1 },
+        { 3, "", State::good, 2 },
         { 4, fourFrames, State::lit, 3 },
         { 4, fourFrames, State::good, 2 },
         { 4, fourFrames, static_cast<State> (9), 3 },        // beyond the four: like lit
@@ -354,6 +357,47 @@ TEST (ValueWindow, BackgroundAndText)
                     << c.name << ": nothing above the text band, scale " << scale;
             }
         }
+    }
+}
+
+TEST (ValueWindow, TextAreaFollowsTextHeight)
+{
+    // Bounds of the bright (text) pixels, in component pixels.
+    const auto textBounds = [] (const juce::Image& image, float scale)
+    {
+        juce::Rectangle<float> found;
+        bool any = false;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getBrightness() > 0.5f)
+                {
+                    const juce::Rectangle<float> pixel ((float) x / scale, (float) y / scale, 1.0f / scale, 1.0f / scale);
+                    found = any ? found.getUnion (pixel) : pixel;
+                    any = true;
+                }
+
+        return found;
+    };
+
+    for (auto scale : scales)
+    {
+        mirl::ValueWindow window ("Level");
+        window.setSize (200, 50);
+        window.setText ("88888888888888888888888888", {});
+
+        const auto full = textBounds (render (window, scale), scale);
+        EXPECT_GE (full.getX(), 0.06f * 200.0f - 0.5f) << "a long text stops 6% in from the left, scale " << scale;
+        EXPECT_LE (full.getRight(), 0.94f * 200.0f + 0.5f) << "and 6% in from the right, scale " << scale;
+        EXPECT_GE (full.getY(), 0.19f * 50.0f - 0.5f) << "the text keeps to the middle 62%, scale " << scale;
+        EXPECT_LE (full.getBottom(), 0.81f * 50.0f + 0.5f) << "scale " << scale;
+
+        window.textHeight = 0.31f;
+        window.repaint();
+        const auto half = textBounds (render (window, scale), scale);
+        const auto ratio = full.getHeight() / half.getHeight();
+        EXPECT_GT (ratio, 1.6f) << "half the text height draws half as tall, scale " << scale;
+        EXPECT_LT (ratio, 2.4f) << "scale " << scale;
     }
 }
 
