@@ -118,6 +118,9 @@ TEST (Knob, ArtOrPlainBySkin)
     auto noPanel = knobSkin (false);
     auto dial = knobSkin (false, {}, "dial");
     auto none = makeSkin (ArtTable());
+    ArtTable brokenTable;
+    brokenTable.rawPicture ("knob", "not a png");
+    auto broken = makeSkin (std::move (brokenTable));
 
     struct Case
     {
@@ -133,6 +136,7 @@ TEST (Knob, ArtOrPlainBySkin)
         { "knob picture, no panel: caption", &noPanel->skin, "knob", true, true },
         { "named picture", &dial->skin, "dial", true, true },
         { "named picture missing", &noPanel->skin, "dial", false, true },
+        { "knob picture that does not decode: still the art knob", &broken->skin, "knob", true, true },
         { "skin without pictures", &none->skin, "knob", false, true },
         { "no skin", nullptr, "knob", false, true },
     };
