@@ -105,8 +105,23 @@ void engineBypassFade (benchmark::State& state)
 
     reportPerFrame (state);
 }
+
+// One section design, as every glide step makes twelve of them: the cost
+// behind the gliding case.
+void designOneSection (benchmark::State& state)
+{
+    double gain = 0.01;
+
+    for (auto _ : state)
+    {
+        const auto& band = velmora::bands[3];
+        benchmark::DoNotOptimize (velmora::design (band.kind, band.frequencyHz, band.q, gain, sampleRate));
+        gain = gain > 2.9 ? 0.01 : gain + 0.05;
+    }
+}
 }
 
+BENCHMARK (designOneSection);
 BENCHMARK (engineIdle);
 BENCHMARK (engineStatic);
 BENCHMARK (engineGliding);

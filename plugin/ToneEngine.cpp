@@ -256,7 +256,7 @@ void runStereo (float* left, float* right, std::int32_t begin, std::int32_t end,
                 left[i] = (float) wetL;
                 right[i] = (float) wetR;
             }
-            else if (fade.mix < 1.0)
+            else if (fade.mix > 0.0 && fade.mix < 1.0)
             {
                 left[i] = (float) (wetL + (L - wetL) * fade.mix);
                 right[i] = (float) (wetR + (R - wetR) * fade.mix);
@@ -283,7 +283,7 @@ void runMono (float* samples, std::int32_t begin, std::int32_t end, Crossfade& f
 
             if (fade.mix == 0.0)
                 samples[i] = (float) wetL;
-            else if (fade.mix < 1.0)
+            else if (fade.mix > 0.0 && fade.mix < 1.0)
                 samples[i] = (float) (wetL + (L - wetL) * fade.mix);
         }
     }
@@ -361,7 +361,7 @@ void Engine::processStretch (float* left, float* right, std::int32_t begin, std:
 {
     Crossfade fade { bypassMix, bypassTarget, bypassStep };
 
-    if (bypassMix != bypassTarget || (bypassMix != 0.0 && bypassMix < 1.0))
+    if (bypassMix != bypassTarget || (bypassMix > 0.0 && bypassMix < 1.0))
         runStretch<Mix::fade> (midBank, sideBank, left, right, begin, end, fade);
     else if (bypassMix == 0.0)
         runStretch<Mix::wet> (midBank, sideBank, left, right, begin, end, fade);

@@ -249,7 +249,11 @@ void Fader::paint (juce::Graphics& g)
     g.setColour (mirl::colours::outline);
     g.drawRoundedRectangle (slot, capCorner, 1.0f);
 
+    // A host can hand the parameter a NaN: there is no position to show.
     const auto value = getValue();
+    if (! std::isfinite (value))
+        return;
+
     const auto yValue = y (value);
     const auto yZero = y (0.0);
 

@@ -35,7 +35,8 @@ void writePng (const juce::Image& rendering, const juce::String& name)
         ASSERT_TRUE (png.writeImageToStream (image, out));
     }
 
-    const auto decoded = juce::ImageFileFormat::loadFrom (file);
+    juce::FileInputStream in (file);
+    const auto decoded = juce::PNGImageFormat().decodeImage (in);
     ASSERT_TRUE (decoded.isValid()) << file.getFullPathName();
     ASSERT_EQ (decoded.getBounds(), image.getBounds());
 

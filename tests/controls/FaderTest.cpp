@@ -4,6 +4,8 @@
 
 #include "ControlsTestSupport.h"
 
+#include "mirl/Palette.h"
+
 #include <thread>
 
 namespace
@@ -493,7 +495,8 @@ TEST_F (FaderTest, NotANumberFromTheHostNeverStallsAGlide)
     // glide forever or hand NaN back to the host.
     param (weight).setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
     host.clear();
-    render (fader, 1.0f);
+    const auto image = render (fader, 2.0f);
+    EXPECT_EQ (argb (pixelAt (image, { x, 50.0f }, 2.0f)), argb (mirl::colours::background.darker (0.4f))) << "the slot without a cap";
 
     Pointer pointer (fader);
     pointer.press ({ x, 30.0f });
