@@ -99,10 +99,40 @@ void VelmoraProcessor::getStateInformation (juce::MemoryBlock& destData)
         copyXmlToBinary (*xml, destData);
 }
 
+namespace
+{
+// The binary XML block holds a magic number, the text's length and the text.
+// The framework reads as much of the text as there is, and its parser takes
+// a cut-off document for a complete one; a tree that lost its parameters
+// would then reset them all. A block shorter than its own length is refused.
+bool isWholeBinaryXml (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes < 8)
+        return false;
+
+    const auto declaredLength = (juce::int64) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    return declaredLength <= (juce::int64) sizeInBytes - 8;
+}
+
+// A parameter saved as "nan" would pass straight through the parameter's
+// range to the engine and silence the output for good.
+bool hasOnlyFiniteValues (const juce::XmlElement& state)
+{
+    for (const auto* param : state.getChildIterator())
+        if (param->hasAttribute ("value") && ! std::isfinite (param->getDoubleAttribute ("value")))
+            return false;
+
+    return true;
+}
+}
+
 void VelmoraProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    if (! isWholeBinaryXml (data, sizeInBytes))
+        return;
+
     if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (apvts.state.getType()))
+        if (xml->hasTagName (apvts.state.getType()) && hasOnlyFiniteValues (*xml))
             apvts.replaceState (juce::ValueTree::fromXml (*xml));
 }
 
@@ -120,8 +150,13 @@ velmora::Gains VelmoraProcessor::faderValues() const
 {
     velmora::Gains gains {};
 
+    // A host that sends a NaN would otherwise leave the output NaN for as long
+    // as the value stands; such a fader counts as flat.
     for (std::size_t i = 0; i < gains.size(); ++i)
-        gains[i] = (double) faderParams[i]->load();
+    {
+        const auto value = (double) faderParams[i]->load();
+        gains[i] = std::isfinite (value) ? value : 0.0;
+    }
 
     return gains;
 }
@@ -138,10 +173,11 @@ void VelmoraProcessor::run (juce::AudioBuffer<float>& buffer, bool bypassed)
     const int numSamples = buffer.getNumSamples();
     publishTransport (numSamples);
 
-    for (auto ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
-        buffer.clear (ch, 0, numSamples);
-
     const int numChannels = buffer.getNumChannels();
+
+    // Never past the buffer's own channels, whatever the host hands over.
+    for (auto ch = getTotalNumInputChannels(); ch < juce::jmin (getTotalNumOutputChannels(), numChannels); ++ch)
+        buffer.clear (ch, 0, numSamples);
 
     if (numChannels == 0 || numSamples == 0)
         return;
@@ -166,7 +202,7 @@ void VelmoraProcessor::run (juce::AudioBuffer<float>& buffer, bool bypassed)
 
 void VelmoraProcessor::publishTransport (int numSamples)
 {
-    samplesProcessed.fetch_add (numSamples);
+    samplesProcessed.fetch_add (numSamples, std::memory_order_relaxed);
 
     auto* head = getPlayHead();
 

@@ -22,7 +22,7 @@ enum class Stereo
 
 using Gains = std::array<double, numBands>;
 
-inline constexpr int gridSamples = 32;     // glide steps fall on this grid
+inline constexpr int gridSamples = 32;      // glide steps fall on this grid
 inline constexpr double glideSeconds = 0.04;
 inline constexpr double fadeSeconds = 0.02;
 
@@ -53,12 +53,13 @@ struct Bank
     // Starts a glide to new targets unless they equal the current ones.
     void setTargets (const Gains& newTargets);
 
+    // One sample through the six sections in series (transposed direct form II).
     double process (double x)
     {
-        for (int i = 0; i < numBands; ++i)
+        for (std::size_t i = 0; i < (std::size_t) numBands; ++i)
         {
-            const auto& c = coeffs[(std::size_t) i];
-            auto& m = memories[(std::size_t) i];
+            const auto& c = coeffs[i];
+            auto& m = memories[i];
             const double y = c.b0 * x + m.s1;
             m.s1 = (c.b1 * x - c.a1 * y) + m.s2;
             m.s2 = c.b2 * x - c.a2 * y;
@@ -75,10 +76,10 @@ public:
     bool stereoOut = true;
     Bank midBank;
     Bank sideBank;
-    double bypassMix = 0.0;     // 0 fully processed, 1 fully untouched
-    double bypassTarget = 0.0;  // set by the owner before each process
+    double bypassMix = 0.0;      // 0 fully processed, 1 fully untouched
+    double bypassTarget = 0.0;   // set by the owner before each process
     double bypassStep = 0.001;
-    std::int32_t subSample = 0; // position in the 32-sample grid, kept across blocks
+    std::int32_t subSample = 0;  // position in the 32-sample grid, kept across blocks
 
     // Ready for a new run of audio: gains, mode and bypass reached at once,
     // memories empty.
@@ -89,5 +90,10 @@ public:
 
     // In place; right is null when only one channel is processed.
     void process (float* left, float* right, std::int32_t numSamples);
+
+private:
+    // Runs samples [begin, end) that lie within one grid period, where the
+    // sections and the chains' activity cannot change.
+    void processStretch (float* left, float* right, std::int32_t begin, std::int32_t end);
 };
 }

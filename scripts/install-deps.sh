@@ -6,7 +6,8 @@ packages=(
     build-essential cmake ninja-build pkg-config git
     juce-modules-source
     libgtest-dev libgmock-dev libbenchmark-dev
-    lv2-dev lilv-utils
+    libpng-dev
+    lv2-dev lilv-utils sordi
     xvfb xauth
     fonts-dejavu-core
     sox

@@ -172,15 +172,17 @@ std::string headerText (const std::string& ns, const std::vector<Resource>& reso
     return out.str();
 }
 
-std::string dataText (const std::string& ns, const std::string& header, const Resource& r)
+// A block does not include the header, so that a changed size elsewhere in the
+// table recompiles only the table, not every block.
+std::string dataText (const std::string& ns, const Resource& r)
 {
     std::ostringstream out;
     out << generatedNote << "// " << r.fileName << "\n\n"
-        << "#include \"" << header << "\"\n\n"
         << "namespace " << ns << "\n{\n"
         << "static const char " << r.identifier << "Bytes[" << r.bytes.size() + 1 << "] =\n";
     writeLiteral (out, r.bytes);
     out << ";\n\n"
+        << "extern const char* const " << r.identifier << ";\n"
         << "const char* const " << r.identifier << " = " << r.identifier << "Bytes;\n"
         << "}\n";
     return out.str();
@@ -272,7 +274,7 @@ int main (int argc, char** argv)
     writeIfChanged (folder + "/" + ns + "Table.cpp", tableText (ns, header, resources));
 
     for (std::size_t i = 0; i < resources.size(); ++i)
-        writeIfChanged (folder + "/" + ns + "Data" + std::to_string (i) + ".cpp", dataText (ns, header, resources[i]));
+        writeIfChanged (folder + "/" + ns + "Data" + std::to_string (i) + ".cpp", dataText (ns, resources[i]));
 
     return 0;
 }

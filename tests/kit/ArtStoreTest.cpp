@@ -1,11 +1,15 @@
 // mirl::ArtStore, mirl::Skin and mirl::ArtStoreCache over resource tables of
 // the test's own: identifiers split into base, density and extension, the kit's
 // document always below the product's, nothing decoded while building, and one
-// store shared by every holder of the cache.
+// store shared by every holder of the cache; and the store of the product's table.
 
 #include "KitTestSupport.h"
 
+#include <MirlArt.h>
+
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 using namespace kittest;
 
@@ -254,4 +258,60 @@ TEST (Skin, PixelScaleIsTheSurfaceScaleTimesTheUiScale)
             EXPECT_FLOAT_EQ (skin.pixelScale (g), c.expected) << "surface " << c.surfaceScale << ", editor " << c.uiScale;
         });
     }
+}
+
+TEST (ArtStore, FromTheProductTable)
+{
+    const mirl::ArtSource source { MirlArt::namedResourceList, MirlArt::namedResourceListSize, &MirlArt::getNamedResource };
+    const mirl::ArtStore store (source);
+
+    const char* const pictures[] = { "cap0", "cap1", "cap2", "cap3", "cap4", "cap5", "cdTray", "ejectButton", "lampLit",
+                                     "logo", "onButton", "panel", "pointer", "reelLeft", "reelRight" };
+    ASSERT_EQ (store.images.size(), std::size (pictures));
+
+    for (const char* name : pictures)
+    {
+        const auto* picture = store.find (name);
+        ASSERT_NE (picture, nullptr) << name;
+        EXPECT_EQ (picture->best, 3) << name;
+
+        // Every density decodes, each about d times the 1x size.
+        const auto& one = picture->decode (1);
+        ASSERT_TRUE (one.isValid()) << name;
+
+        for (const int d : { 2, 3 })
+        {
+            const auto& image = picture->decode (d);
+            ASSERT_TRUE (image.isValid()) << name << " at " << d << "x";
+            EXPECT_NEAR (image.getWidth(), d * one.getWidth(), d) << name << " at " << d << "x";
+            EXPECT_NEAR (image.getHeight(), d * one.getHeight(), d) << name << " at " << d << "x";
+        }
+    }
+
+    // "common.json" below "art.json".
+    ASSERT_EQ (store.manifest.layers.size(), 2u);
+    EXPECT_TRUE (store.manifest.layers[0].hasProperty ("glyphs")) << "the kit's document at the bottom";
+    EXPECT_TRUE (store.manifest.layers[1].hasProperty ("layout")) << "the product's on top";
+    EXPECT_EQ (store.manifest.designSize ({}), juce::Point<int> (520, 416));
+    EXPECT_TRUE (store.manifest.hasRect ("content"));
+    EXPECT_TRUE (store.manifest.hasRect ("logo"));
+    EXPECT_TRUE (store.manifest.hasRect ("cap0"));
+    EXPECT_EQ (store.manifest.frames ("toggle", 0), 2);
+    EXPECT_EQ (store.manifest.frames ("button", 0), 2);
+    EXPECT_EQ (store.manifest.frames ("knob", 7), 7);
+    EXPECT_EQ (store.manifest.glyphOrder ({}), "0123456789.-+% ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_FLOAT_EQ (store.manifest.knobAngles ({}).getStart(), -150.0f * 0.017453292f);
+    EXPECT_FLOAT_EQ (store.manifest.knobAngles ({}).getEnd(), 150.0f * 0.017453292f);
+
+    const auto skin = store.makeSkin();
+    EXPECT_EQ (skin.panel, store.find ("panel"));
+
+    for (const auto* role : { skin.knob, skin.toggle, skin.button, skin.lamp, skin.bezel, skin.glyphs, skin.lettering, skin.selector })
+        EXPECT_EQ (role, nullptr) << "only the panel among the roles";
+
+    EXPECT_EQ (skin.art ("reelLeft"), store.find ("reelLeft"));
+
+    // The face picture at 1x is the design size.
+    EXPECT_EQ (skin.panel->forScale (1.0f).getBounds(), juce::Rectangle<int> (0, 0, 520, 416));
+    EXPECT_EQ (skin.panel->designSize(), juce::Point<int> (520, 416));
 }

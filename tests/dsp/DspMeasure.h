@@ -1,0 +1,117 @@
+#pragma once
+
+// Measuring helpers for the DSP tests: the magnitude of a section or of a
+// whole chain from its coefficients, the analog prototype the design matches,
+// and the steady gain of a sine through a processing function.
+
+#include "FilterDesign.h"
+
+#include <array>
+#include <cmath>
+#include <complex>
+#include <vector>
+
+namespace measure
+{
+inline constexpr double pi = 3.14159265358979323846;
+
+inline double toDb (double gain) { return 20.0 * std::log10 (gain); }
+
+// |H(e^jw)| of one section at frequencyHz.
+inline double magnitude (const velmora::Coeffs& c, double frequencyHz, double sampleRate)
+{
+    const auto z1 = std::polar (1.0, -2.0 * pi * frequencyHz / sampleRate);
+    const auto z2 = z1 * z1;
+    return std::abs ((c.b0 + c.b1 * z1 + c.b2 * z2) / (1.0 + c.a1 * z1 + c.a2 * z2));
+}
+
+inline double magnitudeDb (const velmora::Coeffs& c, double frequencyHz, double sampleRate)
+{
+    return toDb (magnitude (c, frequencyHz, sampleRate));
+}
+
+// The design of band `band` at a gain, as the engine makes it.
+inline velmora::Coeffs designBand (int band, double gainDb, double sampleRate)
+{
+    const auto& b = velmora::bands[(std::size_t) band];
+    return velmora::design (b.kind, b.frequencyHz, b.q, gainDb, sampleRate);
+}
+
+// The six bands in series at the given gains.
+inline double chainDb (const std::array<double, velmora::numBands>& gainsDb, double frequencyHz, double sampleRate)
+{
+    double sum = 0.0;
+
+    for (int i = 0; i < velmora::numBands; ++i)
+        sum += magnitudeDb (designBand (i, gainsDb[(std::size_t) i], sampleRate), frequencyHz, sampleRate);
+
+    return sum;
+}
+
+// The analog prototype's magnitude in dB at frequencyHz (what the design matches).
+inline double prototypeDb (velmora::Kind kind, double f0, double q, double gainDb, double frequencyHz)
+{
+    const double A = std::pow (10.0, gainDb / 40.0);
+    const double x = frequencyHz / f0, x2 = x * x;
+    double h2 = 1.0;
+
+    switch (kind)
+    {
+        case velmora::Kind::lowShelf:
+            h2 = A * A * ((A - x2) * (A - x2) + A * x2 / (q * q)) / ((1 - A * x2) * (1 - A * x2) + A * x2 / (q * q));
+            break;
+        case velmora::Kind::peak:
+            h2 = ((1 - x2) * (1 - x2) + (A * x / q) * (A * x / q)) / ((1 - x2) * (1 - x2) + (x / (A * q)) * (x / (A * q)));
+            break;
+        case velmora::Kind::highShelf:
+            h2 = A * A * ((1 - A * x2) * (1 - A * x2) + A * x2 / (q * q)) / ((A - x2) * (A - x2) + A * x2 / (q * q));
+            break;
+    }
+
+    return 10.0 * std::log10 (h2);
+}
+
+// A sine of the given amplitude.
+inline std::vector<float> sine (double frequencyHz, double sampleRate, int numSamples, double amplitude = 0.25)
+{
+    std::vector<float> s ((std::size_t) numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+        s[(std::size_t) i] = (float) (amplitude * std::sin (2.0 * pi * frequencyHz * i / sampleRate));
+
+    return s;
+}
+
+// Amplitude of the frequencyHz component from sample `begin` on, by
+// correlation over the whole periods that fit before `end`.
+inline double amplitudeAt (const std::vector<float>& s, std::size_t begin, std::size_t end, double frequencyHz, double sampleRate)
+{
+    const double periods = std::floor ((double) (end - begin) * frequencyHz / sampleRate);
+    end = begin + (std::size_t) std::llround (periods * sampleRate / frequencyHz);
+    double re = 0.0, im = 0.0;
+
+    for (std::size_t i = begin; i < end; ++i)
+    {
+        const double phase = 2.0 * pi * frequencyHz * (double) i / sampleRate;
+        re += s[i] * std::cos (phase);
+        im += s[i] * std::sin (phase);
+    }
+
+    return 2.0 * std::sqrt (re * re + im * im) / (double) (end - begin);
+}
+
+// Deterministic noise-like audio in [-amplitude, amplitude].
+inline std::vector<float> noise (int numSamples, unsigned seed, float amplitude = 0.5f)
+{
+    std::vector<float> s ((std::size_t) numSamples);
+    unsigned state = seed * 2654435761u + 1u;
+
+    for (auto& v : s)
+    {
+        state = state * 1664525u + 1013904223u;
+        v = ((float) (state >> 8) / 8388608.0f - 1.0f) * amplitude;
+    }
+
+    return s;
+}
+}

@@ -1,0 +1,257 @@
+#include "Lettering.h"
+
+#include <map>
+
+namespace artgen
+{
+namespace
+{
+    // Glyphs are drawn on a grid where the stroke centre lines run from the cap
+    // line y = 0 to the baseline y = 10. Corners carry a rounding radius; 0 is a
+    // sharp (mitred) corner. Diagonals overshoot the band and are trimmed by it.
+    struct Vertex { float x, y, r = 0; };
+
+    struct Stroke
+    {
+        std::vector<Vertex> points;
+        bool closed = false;
+        bool butt = false;   // diagonals: flat ends, hidden in the band trim or another stroke
+    };
+
+    struct Glyph
+    {
+        float left = 0, right = 0;
+        std::vector<Stroke> strokes;
+    };
+
+    Stroke line (std::initializer_list<Vertex> v)   { return { v, false, false }; }
+    Stroke diag (std::initializer_list<Vertex> v)   { return { v, false, true }; }
+    Stroke loop (std::initializer_list<Vertex> v)   { return { v, true, false }; }
+
+    // A centre line through (xTop, 0) and (xBottom, 10), run well past both edges of the band.
+    Stroke slant (float xTop, float xBottom)
+    {
+        const auto dx = (xBottom - xTop) / 10.0f;
+        return diag ({ { xTop - dx * 2.5f, -2.5f }, { xBottom + dx * 2.5f, 12.5f } });
+    }
+
+    const std::map<juce::juce_wchar, Glyph>& glyphs()
+    {
+        static const std::map<juce::juce_wchar, Glyph> table = []
+        {
+            const float R = 2.8f;   // rounds
+            std::map<juce::juce_wchar, Glyph> t;
+
+            t['A'] = { 0, 8.8f, { diag ({ { -0.75f, 12.0f }, { 3.85f, 0 }, { 4.95f, 0 }, { 9.55f, 12.0f } }),
+                                  diag ({ { 1.2f, 6.6f }, { 7.6f, 6.6f } }) } };
+            t['B'] = { 0, 8.2f, { line ({ { 0, 0 }, { 0, 10 } }),
+                                  line ({ { 0, 0 }, { 7.0f, 0, 2.2f }, { 7.0f, 4.8f, 2.2f }, { 0, 4.8f } }),
+                                  line ({ { 0, 4.8f }, { 8.2f, 4.8f, 2.5f }, { 8.2f, 10, 2.5f }, { 0, 10 } }) } };
+            t['C'] = { 0, 8.2f, { line ({ { 8.2f, 0 }, { 0, 0, R }, { 0, 10, R }, { 8.2f, 10 } }) } };
+            t['D'] = { 0, 8.6f, { loop ({ { 0, 0 }, { 8.6f, 0, R }, { 8.6f, 10, R }, { 0, 10 } }) } };
+            t['E'] = { 0, 7.4f, { line ({ { 7.4f, 0 }, { 0, 0 }, { 0, 10 }, { 7.4f, 10 } }),
+                                  line ({ { 0, 4.9f }, { 6.6f, 4.9f } }) } };
+            t['F'] = { 0, 7.2f, { line ({ { 7.2f, 0 }, { 0, 0 }, { 0, 10 } }),
+                                  line ({ { 0, 4.9f }, { 6.4f, 4.9f } }) } };
+            t['G'] = { 0, 8.6f, { line ({ { 8.6f, 0 }, { 0, 0, R }, { 0, 10, R }, { 8.6f, 10, R }, { 8.6f, 5.2f }, { 4.6f, 5.2f } }) } };
+            t['H'] = { 0, 8.4f, { line ({ { 0, 0 }, { 0, 10 } }), line ({ { 8.4f, 0 }, { 8.4f, 10 } }),
+                                  line ({ { 0, 4.9f }, { 8.4f, 4.9f } }) } };
+            t['I'] = { 0, 0,    { line ({ { 0, 0 }, { 0, 10 } }) } };
+            t['J'] = { 0, 7.4f, { line ({ { 7.4f, 0 }, { 7.4f, 10, R }, { 0, 10, R }, { 0, 7.0f } }) } };
+            t['K'] = { 0, 8.2f, { line ({ { 0, 0 }, { 0, 10 } }),
+                                  diag ({ { 0, 6.2f }, { 9.94f, -1.5f } }),
+                                  diag ({ { 3.0f, 3.875f }, { 9.47f, 11.5f } }) } };
+            t['L'] = { 0, 7.0f, { line ({ { 0, 0 }, { 0, 10 }, { 7.0f, 10 } }) } };
+            t['M'] = { 0, 10.0f, { diag ({ { 0, 12.5f }, { 0, 0 }, { 5.0f, 7.0f }, { 10.0f, 0 }, { 10.0f, 12.5f } }) } };
+            t['N'] = { 0, 8.4f, { diag ({ { 0, 12.5f }, { 0, 0 }, { 8.4f, 10 }, { 8.4f, -2.5f } }) } };
+            t['O'] = { 0, 8.8f, { loop ({ { 0, 0, R }, { 8.8f, 0, R }, { 8.8f, 10, R }, { 0, 10, R } }) } };
+            t['P'] = { 0, 8.0f, { line ({ { 0, 10 }, { 0, 0 }, { 8.0f, 0, 2.4f }, { 8.0f, 5.3f, 2.4f }, { 0, 5.3f } }) } };
+            t['Q'] = { 0, 8.8f, { loop ({ { 0, 0, R }, { 8.8f, 0, R }, { 8.8f, 10, R }, { 0, 10, R } }),
+                                  diag ({ { 5.4f, 7.0f }, { 10.4f, 11.9f } }) } };
+            t['R'] = { 0, 8.0f, { line ({ { 0, 10 }, { 0, 0 }, { 8.0f, 0, 2.4f }, { 8.0f, 5.3f, 2.4f }, { 0, 5.3f } }),
+                                  diag ({ { 4.4f, 5.3f }, { 9.2f, 12.0f } }) } };
+            t['S'] = { 0, 8.2f, { line ({ { 8.2f, 0 }, { 0, 0, 2.3f }, { 0, 4.9f, 2.3f }, { 8.2f, 4.9f, 2.5f }, { 8.2f, 10, 2.5f }, { 0, 10 } }) } };
+            t['T'] = { 0, 8.2f, { line ({ { 0, 0 }, { 8.2f, 0 } }), line ({ { 4.1f, 0 }, { 4.1f, 10 } }) } };
+            t['U'] = { 0, 8.4f, { line ({ { 0, 0 }, { 0, 10, R }, { 8.4f, 10, R }, { 8.4f, 0 } }) } };
+            t['V'] = { 0, 8.8f, { diag ({ { -1.1f, -2.5f }, { 4.4f, 10 }, { 9.9f, -2.5f } }) } };
+            t['W'] = { 0, 11.6f, { diag ({ { -0.7f, -2.5f }, { 2.8f, 10 }, { 5.8f, 0 }, { 8.8f, 10 }, { 12.3f, -2.5f } }) } };
+            t['X'] = { 0, 8.6f, { slant (0, 8.6f), slant (8.6f, 0) } };
+            t['Y'] = { 0, 8.6f, { diag ({ { -1.59f, -2.0f }, { 4.3f, 5.4f }, { 10.19f, -2.0f } }),
+                                  line ({ { 4.3f, 5.4f }, { 4.3f, 10 } }) } };
+            t['Z'] = { 0, 8.0f, { line ({ { 0, 0 }, { 8.0f, 0 } }), line ({ { 0, 10 }, { 8.0f, 10 } }),
+                                  diag ({ { 8.0f, 0 }, { 0, 10 } }) } };
+
+            t['0'] = { 0, 8.0f, { loop ({ { 0, 0, R }, { 8.0f, 0, R }, { 8.0f, 10, R }, { 0, 10, R } }) } };
+            t['1'] = { 0.6f, 3.6f, { line ({ { 0.6f, 2.2f }, { 3.6f, 0 }, { 3.6f, 10 } }) } };
+            t['2'] = { 0, 8.0f, { line ({ { 0, 0 }, { 8.0f, 0, 2.3f }, { 8.0f, 4.9f, 2.3f }, { 0, 4.9f, 2.3f }, { 0, 10 }, { 8.0f, 10 } }) } };
+            t['3'] = { 0, 8.0f, { line ({ { 0, 0 }, { 8.0f, 0, R }, { 8.0f, 10, R }, { 0, 10 } }),
+                                  line ({ { 2.6f, 4.9f }, { 8.0f, 4.9f } }) } };
+            t['4'] = { 0, 8.4f, { line ({ { 6.0f, 10 }, { 6.0f, 0 }, { 0, 6.9f }, { 8.4f, 6.9f } }) } };
+            t['5'] = { 0, 8.0f, { line ({ { 8.0f, 0 }, { 0, 0 }, { 0, 4.7f }, { 8.0f, 4.7f, 2.6f }, { 8.0f, 10, 2.6f }, { 0, 10 } }) } };
+            t['6'] = { 0, 8.0f, { line ({ { 8.0f, 0 }, { 0, 0, R }, { 0, 10, R }, { 8.0f, 10, 2.6f }, { 8.0f, 4.7f, 2.6f }, { 0, 4.7f } }) } };
+            t['7'] = { 0, 8.0f, { line ({ { 0, 0 }, { 8.0f, 0 } }), diag ({ { 8.0f, 0 }, { 1.04f, 12.0f } }) } };
+            t['8'] = { 0, 8.0f, { loop ({ { 0.5f, 0, 2.2f }, { 7.5f, 0, 2.2f }, { 7.5f, 4.9f, 2.2f }, { 0.5f, 4.9f, 2.2f } }),
+                                  loop ({ { 0, 4.9f, 2.5f }, { 8.0f, 4.9f, 2.5f }, { 8.0f, 10, 2.5f }, { 0, 10, 2.5f } }) } };
+            t['9'] = { 0, 8.0f, { line ({ { 0, 10 }, { 8.0f, 10, R }, { 8.0f, 0, R }, { 0, 0, 2.6f }, { 0, 5.3f, 2.6f }, { 8.0f, 5.3f } }) } };
+
+            t['-'] = { 0, 4.2f, { line ({ { 0, 5.2f }, { 4.2f, 5.2f } }) } };
+            t['+'] = { 0, 6.0f, { line ({ { 0, 5.0f }, { 6.0f, 5.0f } }), line ({ { 3.0f, 2.0f }, { 3.0f, 8.0f } }) } };
+            t['.'] = { 0, 0,    { line ({ { 0, 9.4f }, { 0, 10 } }) } };
+            t['/'] = { 0, 5.0f, { slant (5.0f, 0) } };
+            t[':'] = { 0, 0,    { line ({ { 0, 2.6f }, { 0, 3.2f } }), line ({ { 0, 9.4f }, { 0, 10 } }) } };
+            return t;
+        }();
+
+        return table;
+    }
+
+    // A polyline whose marked corners are rounded with circular-looking cubic arcs.
+    juce::Path centreLine (const Stroke& s, float stretch)
+    {
+        juce::Path p;
+        const auto n = (int) s.points.size();
+
+        auto pt = [&] (int i)
+        {
+            const auto& v = s.points[(size_t) ((i + n) % n)];
+            return juce::Point<float> (v.x * stretch, v.y);
+        };
+
+        auto radius = [&] (int i) { return s.points[(size_t) ((i + n) % n)].r; };
+
+        if (n == 0)
+            return p;
+
+        const bool closed = s.closed;
+        bool started = false;
+        auto moveOrLine = [&] (juce::Point<float> q)
+        {
+            if (! started) { p.startNewSubPath (q); started = true; }
+            else           p.lineTo (q);
+        };
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto here = pt (i);
+            const bool endPoint = ! closed && (i == 0 || i == n - 1);
+
+            if (endPoint || radius (i) <= 0.0f)
+            {
+                moveOrLine (here);
+                continue;
+            }
+
+            const auto before = pt (i - 1), after = pt (i + 1);
+            const auto inDir = (here - before), outDir = (after - here);
+            const auto inLen = inDir.getDistanceFromOrigin(), outLen = outDir.getDistanceFromOrigin();
+            const auto r = juce::jmin (radius (i), inLen * 0.5f, outLen * 0.5f);
+            const auto a = here - inDir / inLen * r;
+            const auto b = here + outDir / outLen * r;
+            const auto k = 0.5523f;   // quarter circle by a cubic
+
+            moveOrLine (a);
+            p.cubicTo (a + inDir / inLen * (r * k), b - outDir / outLen * (r * k), b);
+        }
+
+        if (closed)
+            p.closeSubPath();
+
+        return p;
+    }
+}
+
+namespace lettering
+{
+    InkRun set (const juce::String& text, const TextStyle& style)
+    {
+        InkRun run;
+        run.cap = style.cap;
+
+        // Stroke width w in grid units, chosen so that the ink (centre lines plus
+        // half a stroke on each side) is exactly `cap` high.
+        const auto k = juce::jlimit (0.02f, 0.4f, style.weight);
+        const auto w = 10.0f * k / (1.0f - k);
+        const auto s = style.cap / (10.0f + w);
+        const auto track = style.tracking * style.cap;
+        float x = 0;
+
+        for (auto ch : text)
+        {
+            if (ch == ' ')
+            {
+                x += 5.0f * s * style.stretch + track;
+                continue;
+            }
+
+            const auto found = glyphs().find (juce::CharacterFunctions::toUpperCase (ch));
+
+            if (found == glyphs().end())
+                continue;
+
+            const auto& gl = found->second;
+            juce::Path centre;
+
+            for (const auto& st : gl.strokes)
+            {
+                juce::Path stroked;
+                juce::PathStrokeType (w, juce::PathStrokeType::mitered,
+                                      st.butt ? juce::PathStrokeType::butt : juce::PathStrokeType::square)
+                    .createStrokedPath (stroked, centreLine (st, style.stretch));
+                centre.addPath (stroked);
+            }
+
+            // Grid to design pixels: ink's left edge at x, baseline at 0.
+            const auto left = gl.left * style.stretch - w * 0.5f;
+            const auto toRun = juce::AffineTransform::translation (-left, -10.0f - w * 0.5f).scaled (s).translated (x, 0);
+            centre.applyTransform (toRun);
+
+            const auto inkWidth = (gl.right - gl.left) * style.stretch + w;
+            InkGlyph g;
+            g.outline = centre;
+            g.band = { x - 2.0f * style.cap, -style.cap, inkWidth * s + 4.0f * style.cap, style.cap };
+            run.glyphs.push_back (g);
+
+            x += inkWidth * s + track;
+        }
+
+        run.width = juce::jmax (0.0f, x - track);
+        return run;
+    }
+
+    void drawGlyph (Canvas& c, const InkGlyph& glyph, const juce::AffineTransform& placement, const juce::FillType& fill)
+    {
+        auto& g = c.g();
+        juce::Graphics::ScopedSaveState save (g);
+        juce::Path band;
+        band.addRectangle (glyph.band);
+        g.reduceClipRegion (band, placement);
+        g.setFillType (fill);
+        g.fillPath (glyph.outline, placement);
+    }
+
+    void draw (Canvas& c, const InkRun& run, juce::Point<float> at, Align align, const juce::FillType& fill)
+    {
+        auto x = at.x;
+
+        if (align == Align::centre) x -= run.width * 0.5f;
+        if (align == Align::right)  x -= run.width;
+
+        const auto placement = juce::AffineTransform::translation (x, at.y);
+
+        for (const auto& gl : run.glyphs)
+            drawGlyph (c, gl, placement, fill);
+    }
+
+    void print (Canvas& c, const juce::String& text, const TextStyle& style, juce::Point<float> at, Align align,
+                juce::Colour ink, juce::Colour edge, float edgeOffset)
+    {
+        const auto run = set (text, style);
+
+        if (! edge.isTransparent())
+            draw (c, run, at.translated (0, edgeOffset), align, juce::FillType (edge));
+
+        draw (c, run, at, align, juce::FillType (ink));
+    }
+}
+
+} // namespace artgen

@@ -1,0 +1,304 @@
+#include "HostKit.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <dlfcn.h>
+
+namespace hostkit
+{
+juce::String formatName (Format f)
+{
+    return f == Format::vst3 ? "VST3" : "LV2";
+}
+
+bool useLv2BundleInPrivateHome (const juce::File& bundle, const juce::File& home)
+{
+    const auto lv2Folder = home.getChildFile (".lv2");
+
+    if (! bundle.isDirectory() || ! lv2Folder.createDirectory())
+        return false;
+
+    // Several test processes may start at once: a link that is already
+    // right is left alone.
+    const auto link = lv2Folder.getChildFile (bundle.getFileName());
+
+    if (! (link.isSymbolicLink() && link.getLinkedTarget() == bundle))
+    {
+        link.deleteRecursively (false);  // an old link or copy: the link itself, not its target
+        bundle.createSymbolicLink (link, false);
+    }
+
+    if (! (link.isSymbolicLink() && link.getLinkedTarget() == bundle))
+        return false;
+
+    return setenv ("HOME", home.getFullPathName().toRawUTF8(), 1) == 0;
+}
+
+//==============================================================================
+Session::WindowManagerAtoms::WindowManagerAtoms()
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        return;
+
+    // libX11 is loaded at run time, as JUCE itself does.
+    library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+
+    if (library == nullptr)
+        return;
+
+    using OpenDisplay = void* (*) (const char*);
+    using InternAtom = unsigned long (*) (void*, const char*, int);
+    using Flush = int (*) (void*);
+
+    const auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (library, "XOpenDisplay"));
+    const auto internAtom = reinterpret_cast<InternAtom> (dlsym (library, "XInternAtom"));
+    const auto flush = reinterpret_cast<Flush> (dlsym (library, "XFlush"));
+
+    if (openDisplay == nullptr || internAtom == nullptr || flush == nullptr)
+        return;
+
+    display = openDisplay (nullptr);
+
+    if (display == nullptr)
+        return;
+
+    for (const auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
+                              "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
+                              "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
+        internAtom (display, name, 0);
+
+    flush (display);
+}
+
+Session::WindowManagerAtoms::~WindowManagerAtoms()
+{
+    if (display != nullptr)
+        if (const auto closeDisplay = reinterpret_cast<int (*) (void*)> (dlsym (library, "XCloseDisplay")))
+            closeDisplay (display);
+
+    if (library != nullptr)
+        dlclose (library);
+}
+
+Session::Session()
+{
+    formatManager.addFormat (new juce::VST3PluginFormat());
+    formatManager.addFormat (new juce::LV2PluginFormat());
+}
+
+Session::~Session() = default;
+
+namespace
+{
+juce::AudioPluginFormat* findFormat (juce::AudioPluginFormatManager& manager, Format f)
+{
+    for (auto* format : manager.getFormats())
+        if (format->getName() == formatName (f))
+            return format;
+
+    return nullptr;
+}
+}
+
+juce::OwnedArray<juce::PluginDescription> Session::describe (Format f, const juce::String& fileOrIdentifier)
+{
+    juce::OwnedArray<juce::PluginDescription> found;
+
+    if (auto* format = findFormat (formatManager, f))
+        format->findAllTypesForFile (found, fileOrIdentifier);
+
+    return found;
+}
+
+std::unique_ptr<juce::AudioPluginInstance> Session::load (Format f, const juce::String& fileOrIdentifier,
+                                                          double sampleRate, int blockSize, juce::String& error)
+{
+    const auto found = describe (f, fileOrIdentifier);
+
+    if (found.isEmpty())
+    {
+        error = formatName (f) + ": no plug-in found at " + fileOrIdentifier;
+        return {};
+    }
+
+    return formatManager.createPluginInstance (*found.getFirst(), sampleRate, blockSize, error);
+}
+
+void Session::pump (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+//==============================================================================
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
+{
+    for (auto* p : instance.getParameters())
+        if (p->getName (1024) == name)
+            return p;
+
+    return nullptr;
+}
+
+void setNormalised (juce::AudioProcessorParameter& p, float normalised)
+{
+    p.beginChangeGesture();
+    p.setValueNotifyingHost (normalised);
+    p.endChangeGesture();
+}
+
+float faderToNormalised (float db)
+{
+    constexpr float range = 3.0f;
+    return juce::jlimit (0.0f, 1.0f, (db + range) / (2.0f * range));
+}
+
+//==============================================================================
+bool prepare (juce::AudioPluginInstance& instance, double sampleRate, int blockSize, int channels)
+{
+    const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (set);
+    layout.outputBuses.add (set);
+
+    if (! instance.setBusesLayout (layout))
+        return false;
+
+    instance.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    instance.prepareToPlay (sampleRate, blockSize);
+    return true;
+}
+
+void process (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& audio, int blockSize)
+{
+    juce::MidiBuffer midi;
+    const int channels = juce::jmax (audio.getNumChannels(),
+                                     instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels());
+    juce::AudioBuffer<float> block (channels, blockSize);
+
+    for (int start = 0; start < audio.getNumSamples(); start += blockSize)
+    {
+        const int n = juce::jmin (blockSize, audio.getNumSamples() - start);
+        block.setSize (channels, n, false, false, true);
+        block.clear();
+
+        for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+            block.copyFrom (ch, 0, audio, ch, start, n);
+
+        midi.clear();
+        instance.processBlock (block, midi);
+
+        for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+            audio.copyFrom (ch, start, block, ch, 0, n);
+    }
+}
+
+juce::AudioBuffer<float> sine (double frequencyHz, double sampleRate, int numSamples, int channels, float amplitude)
+{
+    juce::AudioBuffer<float> b (channels, numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto v = (float) (amplitude * std::sin (juce::MathConstants<double>::twoPi * frequencyHz * i / sampleRate));
+
+        for (int ch = 0; ch < channels; ++ch)
+            b.setSample (ch, i, v);
+    }
+
+    return b;
+}
+
+double amplitudeAt (const juce::AudioBuffer<float>& b, int channel, int from, double frequencyHz, double sampleRate)
+{
+    const double periods = std::floor ((b.getNumSamples() - from) * frequencyHz / sampleRate);
+    const int to = from + (int) std::llround (periods * sampleRate / frequencyHz);
+    double re = 0.0, im = 0.0;
+
+    for (int i = from; i < to; ++i)
+    {
+        const double phase = juce::MathConstants<double>::twoPi * frequencyHz * i / sampleRate;
+        re += b.getSample (channel, i) * std::cos (phase);
+        im += b.getSample (channel, i) * std::sin (phase);
+    }
+
+    return to > from ? 2.0 * std::sqrt (re * re + im * im) / (to - from) : 0.0;
+}
+
+double measureGainDb (juce::AudioPluginInstance& instance, double frequencyHz, double sampleRate, int blockSize)
+{
+    // Long enough for glides to settle and for a 40 Hz shelf to be measured
+    // over many periods.
+    const int length = (int) (sampleRate * 0.75);
+    const int settled = (int) (sampleRate * 0.25);
+    const auto input = sine (frequencyHz, sampleRate, length);
+    auto output = input;
+    process (instance, output, blockSize);
+
+    return juce::Decibels::gainToDecibels (amplitudeAt (output, 0, settled, frequencyHz, sampleRate)
+                                               / amplitudeAt (input, 0, settled, frequencyHz, sampleRate),
+                                           -1000.0);
+}
+
+//==============================================================================
+juce::MemoryBlock saveState (juce::AudioPluginInstance& instance)
+{
+    juce::MemoryBlock block;
+    instance.getStateInformation (block);
+    return block;
+}
+
+void restoreState (juce::AudioPluginInstance& instance, const juce::MemoryBlock& block)
+{
+    instance.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+//==============================================================================
+EditorWindow::EditorWindow (juce::AudioPluginInstance& i)
+    : instance (i)
+{
+    editor = instance.createEditorIfNeeded();
+
+    if (editor == nullptr)
+        return;
+
+    window = std::make_unique<juce::DocumentWindow> (instance.getName(), juce::Colours::black,
+                                                     juce::DocumentWindow::closeButton, true);
+    window->setUsingNativeTitleBar (true);
+    window->setContentOwned (editor, true);
+    window->setResizable (editor->isResizable(), false);
+    window->setVisible (true);
+}
+
+EditorWindow::~EditorWindow()
+{
+    close();
+}
+
+juce::Rectangle<int> EditorWindow::resize (int width, int height)
+{
+    if (editor == nullptr)
+        return {};
+
+    editor->setSize (width, height);
+    Session::pump (50);
+    return editor->getBounds();
+}
+
+juce::Image EditorWindow::snapshot (float scale) const
+{
+    if (window == nullptr)
+        return {};
+
+    auto* content = window->getContentComponent();
+    return content->createComponentSnapshot (content->getLocalBounds(), true, scale);
+}
+
+void EditorWindow::close()
+{
+    if (window == nullptr)
+        return;
+
+    window->clearContentComponent();  // deletes the editor, which tells the instance
+    editor = nullptr;
+    window.reset();
+}
+}

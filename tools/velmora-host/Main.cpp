@@ -1,0 +1,340 @@
+// velmora-host: shows the plug-in doing its job in a real host. It loads the
+// installed bundles (~/.vst3/Velmora.vst3 and the LV2 plug-in in ~/.lv2)
+// through JUCE's VST3 and LV2 hosting, raises each fader in turn, measures the
+// gain of a test tone at the band's frequency and prints it next to the
+// design's. With "render" it runs a WAV file (or a test signal) through the
+// plug-in with chosen parameter values and writes the result.
+
+#include "FilterDesign.h"
+#include "HostKit.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <complex>
+#include <iostream>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+constexpr float raisedDb = 3.0f;
+constexpr double allowedErrorDb = 0.05;
+
+const juce::StringArray bandNames { "Weight", "Body", "Box", "Voice", "Bite", "Air" };
+
+void usage()
+{
+    std::cout << "usage:\n"
+                 "  velmora-host [--format vst3|lv2|both] [--vst3 BUNDLE]\n"
+                 "      measures each band of the installed plug-in against its design\n"
+                 "  velmora-host render [--format vst3|lv2] [--vst3 BUNDLE] [--in FILE.wav] --out FILE.wav\n"
+                 "                      [--set NAME=VALUE]...\n"
+                 "      renders a WAV file (or, without --in, four seconds of test signal)\n"
+                 "      through the plug-in; NAME is a parameter (weight, body, box, voice,\n"
+                 "      bite, air in dB from -3 to 3; stereo Both|Mid|Side; bypass on|off)\n";
+}
+
+juce::File installedVst3()
+{
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".vst3/Velmora.vst3");
+}
+
+// The design's response of the six bands in series, in dB.
+double designDb (const std::array<double, velmora::numBands>& gains, double hz)
+{
+    const auto z1 = std::polar (1.0, -juce::MathConstants<double>::twoPi * hz / sampleRate);
+    double db = 0.0;
+
+    for (std::size_t i = 0; i < gains.size(); ++i)
+    {
+        const auto& b = velmora::bands[i];
+        const auto c = velmora::design (b.kind, b.frequencyHz, b.q, gains[i], sampleRate);
+        const auto h = (c.b0 + c.b1 * z1 + c.b2 * z1 * z1) / (1.0 + c.a1 * z1 + c.a2 * z1 * z1);
+        db += juce::Decibels::gainToDecibels (std::abs (h), -1000.0);
+    }
+
+    return db;
+}
+
+juce::String kindName (velmora::Kind k)
+{
+    switch (k)
+    {
+        case velmora::Kind::lowShelf:  return "low shelf";
+        case velmora::Kind::peak:      return "bell";
+        case velmora::Kind::highShelf: return "high shelf";
+    }
+
+    return {};
+}
+
+std::unique_ptr<juce::AudioPluginInstance> load (hostkit::Session& session, hostkit::Format format,
+                                                 const juce::File& vst3, juce::String& where)
+{
+    where = format == hostkit::Format::vst3 ? vst3.getFullPathName() : juce::String (VELMORA_LV2_URI) + " (in ~/.lv2)";
+    juce::String error;
+    auto instance = session.load (format, format == hostkit::Format::vst3 ? vst3.getFullPathName() : juce::String (VELMORA_LV2_URI),
+                                  sampleRate, blockSize, error);
+
+    if (instance == nullptr)
+        std::cerr << hostkit::formatName (format) << ": " << error << "\n";
+    else if (! hostkit::prepare (*instance, sampleRate, blockSize))
+        std::cerr << hostkit::formatName (format) << ": the plug-in refused stereo in and out\n";
+    else
+        return instance;
+
+    return {};
+}
+
+// The plug-in's own parameter of this name (not a port the LV2 host adds).
+juce::AudioProcessorParameter* parameter (juce::AudioPluginInstance& instance, const juce::String& name)
+{
+    if (name.equalsIgnoreCase ("bypass"))
+        return instance.getBypassParameter();
+
+    for (auto* p : instance.getParameters())
+        if (p->getName (100).equalsIgnoreCase (name))
+            if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p); hosted == nullptr || ! hosted->getParameterID().startsWith ("sym:"))
+                return p;
+
+    return nullptr;
+}
+
+int measureBands (hostkit::Session& session, hostkit::Format format, const juce::File& vst3)
+{
+    juce::String where;
+    auto instance = load (session, format, vst3, where);
+
+    if (instance == nullptr)
+        return 1;
+
+    const auto d = instance->getPluginDescription();
+    std::cout << "\n" << d.name << " by " << d.manufacturerName << ", " << hostkit::formatName (format)
+              << " plug-in from " << where << ", " << sampleRate << " Hz\n\n";
+    std::cout << juce::String ("band").paddedRight (' ', 8) << juce::String ("region").paddedRight (' ', 12)
+              << juce::String ("tone Hz").paddedLeft (' ', 8) << juce::String ("fader").paddedLeft (' ', 10)
+              << juce::String ("measured").paddedLeft (' ', 11) << juce::String ("design").paddedLeft (' ', 10)
+              << juce::String ("error").paddedLeft (' ', 9) << "\n";
+
+    int failures = 0;
+
+    for (int band = 0; band < velmora::numBands; ++band)
+    {
+        auto* fader = parameter (*instance, bandNames[band]);
+
+        if (fader == nullptr)
+        {
+            std::cerr << "no parameter " << bandNames[band] << "\n";
+            return 1;
+        }
+
+        hostkit::setNormalised (*fader, hostkit::faderToNormalised (raisedDb));
+        std::array<double, velmora::numBands> gains {};
+        gains[(std::size_t) band] = raisedDb;
+        const double hz = velmora::bands[(std::size_t) band].frequencyHz;
+        const double measured = hostkit::measureGainDb (*instance, hz, sampleRate, blockSize);
+        const double expected = designDb (gains, hz);
+        const double error = measured - expected;
+        failures += std::abs (error) > allowedErrorDb ? 1 : 0;
+
+        std::cout << bandNames[band].toLowerCase().paddedRight (' ', 8)
+                  << kindName (velmora::bands[(std::size_t) band].kind).paddedRight (' ', 12)
+                  << juce::String ((int) hz).paddedLeft (' ', 8)
+                  << fader->getText (fader->getValue(), 20).paddedLeft (' ', 10)
+                  << (juce::String (measured, 3) + " dB").paddedLeft (' ', 11)
+                  << (juce::String (expected, 3) + " dB").paddedLeft (' ', 10)
+                  << juce::String (std::abs (error) < 0.00005 ? 0.0 : error, 4).paddedLeft (' ', 9) << "\n";
+
+        hostkit::setNormalised (*fader, 0.5f);
+    }
+
+    std::cout << (failures == 0 ? "every band matches its design\n" : "some bands differ from their design\n");
+    return failures == 0 ? 0 : 1;
+}
+
+// The normalised value for "NAME=VALUE" in the units the user knows.
+bool applySetting (juce::AudioPluginInstance& instance, const juce::String& setting)
+{
+    const auto name = setting.upToFirstOccurrenceOf ("=", false, false).trim();
+    const auto value = setting.fromFirstOccurrenceOf ("=", false, false).trim();
+    auto* p = parameter (instance, name);
+
+    if (p == nullptr || value.isEmpty())
+    {
+        std::cerr << "unknown setting: " << setting << "\n";
+        return false;
+    }
+
+    float normalised = 0.0f;
+
+    if (name.equalsIgnoreCase ("stereo"))
+    {
+        const auto index = juce::StringArray { "both", "mid", "side" }.indexOf (value.toLowerCase());
+
+        if (index < 0)
+        {
+            std::cerr << "stereo is Both, Mid or Side\n";
+            return false;
+        }
+
+        normalised = (float) index / 2.0f;
+    }
+    else if (name.equalsIgnoreCase ("bypass"))
+    {
+        normalised = (value.equalsIgnoreCase ("on") || value == "1") ? 1.0f : 0.0f;
+    }
+    else
+    {
+        normalised = hostkit::faderToNormalised (value.getFloatValue());
+    }
+
+    hostkit::setNormalised (*p, normalised);
+
+    // JUCE's LV2 client writes the choice's scale points as normalised values
+    // against a 0..2 range, so LV2 hosts name the middle choice wrongly; the
+    // choice itself arrives right. Say what was chosen.
+    const auto shown = name.equalsIgnoreCase ("stereo") ? juce::StringArray { "Both", "Mid", "Side" }[juce::roundToInt (normalised * 2.0f)]
+                                                         : p->getText (p->getValue(), 30);
+    std::cout << "  " << p->getName (100) << " = " << shown << "\n";
+    return true;
+}
+
+// Four seconds of test material: a slow logarithmic sweep on the left and
+// its inverse on the right, over quiet noise.
+juce::AudioBuffer<float> testSignal()
+{
+    const int length = (int) (sampleRate * 4.0);
+    juce::AudioBuffer<float> b (2, length);
+    juce::Random random (7);
+    double phase = 0.0;
+
+    for (int i = 0; i < length; ++i)
+    {
+        const double hz = 20.0 * std::pow (1000.0, (double) i / length);
+        phase += juce::MathConstants<double>::twoPi * hz / sampleRate;
+        const float tone = 0.25f * (float) std::sin (phase);
+        b.setSample (0, i, tone + 0.02f * (random.nextFloat() - 0.5f));
+        b.setSample (1, i, -tone + 0.02f * (random.nextFloat() - 0.5f));
+    }
+
+    return b;
+}
+
+int render (hostkit::Session& session, hostkit::Format format, const juce::File& vst3,
+            const juce::File& in, const juce::File& out, const juce::StringArray& settings)
+{
+    juce::AudioBuffer<float> audio;
+    double rate = sampleRate;
+
+    if (in != juce::File())
+    {
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (in));
+
+        if (reader == nullptr || reader->numChannels < 1 || reader->numChannels > 2)
+        {
+            std::cerr << "cannot read a mono or stereo file from " << in.getFullPathName() << "\n";
+            return 1;
+        }
+
+        rate = reader->sampleRate;
+        audio.setSize (2, (int) reader->lengthInSamples);
+        reader->read (&audio, 0, (int) reader->lengthInSamples, 0, true, true);
+    }
+    else
+    {
+        audio = testSignal();
+    }
+
+    juce::String where, error;
+    auto instance = session.load (format, format == hostkit::Format::vst3 ? vst3.getFullPathName() : juce::String (VELMORA_LV2_URI),
+                                  rate, blockSize, error);
+
+    if (instance == nullptr || ! hostkit::prepare (*instance, rate, blockSize))
+    {
+        std::cerr << hostkit::formatName (format) << ": " << (error.isEmpty() ? "the plug-in refused stereo" : error) << "\n";
+        return 1;
+    }
+
+    std::cout << "rendering through the " << hostkit::formatName (format) << " plug-in at " << rate << " Hz:\n";
+
+    for (const auto& s : settings)
+        if (! applySetting (*instance, s))
+            return 1;
+
+    hostkit::process (*instance, audio, blockSize);
+
+    out.deleteFile();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::OutputStream> stream (out.createOutputStream());
+    std::unique_ptr<juce::AudioFormatWriter> writer (stream != nullptr ? wav.createWriterFor (stream.get(), rate, 2, 24, {}, 0) : nullptr);
+
+    if (writer == nullptr)
+    {
+        std::cerr << "cannot write " << out.getFullPathName() << "\n";
+        return 1;
+    }
+
+    stream.release();  // the writer owns it now
+    writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+    writer.reset();
+    std::cout << "wrote " << out.getFullPathName() << " (" << audio.getNumSamples() << " frames)\n";
+    return 0;
+}
+}
+
+int main (int argc, char** argv)
+{
+    juce::StringArray args;
+
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    const bool rendering = args.size() > 0 && args[0] == "render";
+
+    if (rendering)
+        args.remove (0);
+
+    juce::String format = rendering ? "vst3" : "both";
+    juce::File vst3 = installedVst3(), in, out;
+    juce::StringArray settings;
+
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+
+        if (a == "--format" && hasValue)      format = args[++i].toLowerCase();
+        else if (a == "--vst3" && hasValue)   vst3 = juce::File::getCurrentWorkingDirectory().getChildFile (args[++i]);
+        else if (a == "--in" && hasValue)     in = juce::File::getCurrentWorkingDirectory().getChildFile (args[++i]);
+        else if (a == "--out" && hasValue)    out = juce::File::getCurrentWorkingDirectory().getChildFile (args[++i]);
+        else if (a == "--set" && hasValue)    settings.add (args[++i]);
+        else
+        {
+            usage();
+            return a == "--help" || a == "-h" ? 0 : 2;
+        }
+    }
+
+    if (! juce::StringArray { "vst3", "lv2", "both" }.contains (format) || (rendering && (format == "both" || out == juce::File())))
+    {
+        usage();
+        return 2;
+    }
+
+    hostkit::Session session;
+
+    if (rendering)
+        return render (session, format == "lv2" ? hostkit::Format::lv2 : hostkit::Format::vst3, vst3, in, out, settings);
+
+    int result = 0;
+
+    if (format != "lv2")
+        result |= measureBands (session, hostkit::Format::vst3, vst3);
+
+    if (format != "vst3")
+        result |= measureBands (session, hostkit::Format::lv2, vst3);
+
+    return result;
+}
