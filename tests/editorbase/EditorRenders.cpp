@@ -6,6 +6,7 @@
 
 #include "mirl/Palette.h"
 
+#include <MirlArt.h>
 #include <gtest/gtest.h>
 
 using namespace editortest;
@@ -28,6 +29,34 @@ struct Shot
 };
 
 constexpr Shot shots[] = { { 520, 416 }, { 1040, 832 } };
+
+const mirl::ArtSource productArt { MirlArt::namedResourceList, MirlArt::namedResourceListSize, &MirlArt::getNamedResource };
+}
+
+TEST (EditorRenders, PictureModeOverTheProductArt)
+{
+    TestProcessor processor;
+    TestEditor editor (processor, productArt);
+    ASSERT_TRUE (editor.isPictureMode());
+    ASSERT_TRUE (editor.logoBadge.isVisible());
+
+    for (const auto& s : shots)
+    {
+        editor.setSize (s.w, s.h);
+        const auto image = snapshot (editor);
+        EXPECT_NE (image.getPixelAt (s.w / 2, s.h / 2), mirl::colours::background) << "the face covers the window";
+        EXPECT_EQ (editor.logoBadge.getBounds(), editor.place ("logo", {}));
+        write (image, "picture-" + juce::String (s.w) + "x" + juce::String (s.h));
+    }
+
+    // Bands around the design area when the window has another shape.
+    editor.setSize (700, 600);
+    write (snapshot (editor), "picture-700x600");
+    editor.setSize (520, 416);
+    write (snapshot (editor, 2.0f), "picture-520x416-display2x");
+
+    editor.logoClicked();
+    write (snapshot (editor), "picture-about-520x416");
 }
 
 TEST (EditorRenders, PlainMode)
