@@ -356,3 +356,37 @@ TEST (Sizes, LimitsAndBeyondAreAbsorbed)
     }
 }
 }
+
+namespace facetest
+{
+TEST (Modes, TwoEditorsShareOneArtStore)
+{
+    VelmoraProcessor a, b;
+    auto first = std::make_unique<Probe> (a);
+    Probe second (b);
+    first->holdAnimation();
+    second.holdAnimation();
+
+    // One store: the same pictures, decoded once for both.
+    ASSERT_NE (first->skin.images, nullptr);
+    EXPECT_EQ (first->skin.images, second.skin.images);
+    EXPECT_EQ (first->skin.panel, second.skin.panel);
+
+    const auto faceFirst = render (*first);
+    const auto faceSecond = render (second);
+    EXPECT_TRUE (second.skin.panel->decode (1).isValid());
+    EXPECT_EQ (first->skin.art ("cap3")->decode (1).getPixelData(), second.skin.art ("cap3")->decode (1).getPixelData());
+
+    // Closing the first leaves the second's pictures intact.
+    first.reset();
+    const auto again = render (second);
+    int differing = 0;
+
+    for (int y = 0; y < again.getHeight(); ++y)
+        for (int x = 0; x < again.getWidth(); ++x)
+            differing += again.getPixelAt (x, y) != faceSecond.getPixelAt (x, y) ? 1 : 0;
+
+    EXPECT_EQ (differing, 0);
+    EXPECT_EQ (faceFirst.getPixelAt (300, 200), faceSecond.getPixelAt (300, 200));
+}
+}
