@@ -1,0 +1,174 @@
+// The built bundles' editor as a host drives it: opened in a window, resized
+// within its limits, painted, closed; several editors of one bundle open at
+// once (they share the bundle's art cache) and closed in any order; and the
+// instance still processing audio afterwards.
+
+#include <gtest/gtest.h>
+
+#include "HostTestSupport.h"
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+using hostkit::Format;
+
+constexpr double rate48k = 48000.0;
+constexpr int blockSize = 512;
+
+class HostedEditor : public ::testing::TestWithParam<Format>
+{
+protected:
+    void SetUp() override
+    {
+        if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+            GTEST_SKIP() << "no display (run under xvfb-run)";
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> loadPrepared()
+    {
+        juce::String error;
+        auto instance = hosttest::session().load (GetParam(), hosttest::identifierFor (GetParam()), rate48k, blockSize, error);
+        EXPECT_NE (instance, nullptr) << what() << ": " << error;
+
+        if (instance != nullptr)
+        {
+            EXPECT_TRUE (hostkit::prepare (*instance, rate48k, blockSize)) << what();
+        }
+
+        return instance;
+    }
+
+    std::string what() const { return hostkit::formatName (GetParam()).toStdString(); }
+
+    // The window is on screen and draws (a snapshot holds the host's side
+    // only: the plug-in's own view is a native window embedded in it).
+    void expectPainted (const hostkit::EditorWindow& window, const std::string& label) const
+    {
+        EXPECT_TRUE (window.getWindow()->isShowing()) << label;
+        const auto image = window.snapshot();
+        ASSERT_TRUE (image.isValid()) << label;
+        EXPECT_GT (image.getWidth(), 0) << label;
+    }
+
+    void expectStillProcesses (juce::AudioPluginInstance& instance) const
+    {
+        auto audio = hostkit::sine (1000.0, rate48k, 4 * blockSize);
+        hostkit::process (instance, audio, blockSize);
+        EXPECT_GT (audio.getMagnitude (0, 0, audio.getNumSamples()), 0.0f) << what() << ": audio still flows";
+    }
+};
+
+// Open, resize through sizes at and above the first size, back again, close.
+TEST_P (HostedEditor, resizesWithinItsLimitsAndCloses)
+{
+    auto instance = loadPrepared();
+    ASSERT_NE (instance, nullptr);
+
+    {
+        hostkit::EditorWindow window (*instance);
+        ASSERT_TRUE (window.isOpen()) << what();
+        hostkit::Session::pump (200);
+
+        const auto first = window.getEditor()->getBounds();
+        ASSERT_GT (first.getWidth(), 0) << what();
+        ASSERT_GT (first.getHeight(), 0) << what();
+        expectPainted (window, what() + " first size");
+
+        const int w = first.getWidth(), h = first.getHeight();
+        // Within the limits: the first size is the smallest.
+        const juce::Point<int> sizes[] = { { w + 40, h + 30 }, { 2 * w, 2 * h }, { 2 * w, h }, { w, 2 * h },
+                                           { w + 1, h + 1 }, { w, h } };
+
+        for (const auto size : sizes)
+        {
+            const auto label = what() + " at " + std::to_string (size.x) + "x" + std::to_string (size.y);
+            const auto taken = window.resize (size.x, size.y);
+            EXPECT_FALSE (taken.isEmpty()) << label;
+            EXPECT_GE (taken.getWidth(), w) << label;
+            EXPECT_GE (taken.getHeight(), h) << label;
+            expectPainted (window, label);
+        }
+
+        // Beyond them. JUCE's VST3 hosting asks the plug-in's view to check
+        // the size, so the editor's limits hold; its LV2 hosting does not ask,
+        // so there the request only has to be survived.
+        for (const auto size : { juce::Point<int> { w / 2, h / 2 }, juce::Point<int> { 7000, 7000 } })
+        {
+            const auto label = what() + " asked for " + std::to_string (size.x) + "x" + std::to_string (size.y);
+            const auto taken = window.resize (size.x, size.y);
+
+            if (GetParam() == Format::vst3)
+            {
+                EXPECT_GE (taken.getWidth(), w) << label << ": never below the first size";
+                EXPECT_GE (taken.getHeight(), h) << label << ": never below the first size";
+                EXPECT_LE (taken.getWidth(), 6000) << label;
+                EXPECT_LE (taken.getHeight(), 6000) << label;
+            }
+
+            expectPainted (window, label);
+        }
+
+        window.resize (w, h);
+
+        // JUCE's host-side embedding answers the plug-in window's configure
+        // events with an asynchronous call into itself that does not survive
+        // the window's closing; let those land before the window goes.
+        hostkit::Session::pump (500);
+
+        window.close();
+        EXPECT_FALSE (window.isOpen()) << what();
+        EXPECT_EQ (instance->getActiveEditor(), nullptr) << what() << ": the instance knows its editor is gone";
+    }
+
+    hostkit::Session::pump (50);
+    expectStillProcesses (*instance);
+}
+
+// Two instances of one bundle with their editors open at once; the first
+// closed while the second stays and keeps painting; a third opened after
+// both closed builds what it needs again.
+TEST_P (HostedEditor, editorsOfOneBundleOpenAndCloseInAnyOrder)
+{
+    auto a = loadPrepared();
+    auto b = loadPrepared();
+    ASSERT_NE (a, nullptr);
+    ASSERT_NE (b, nullptr);
+
+    auto first = std::make_unique<hostkit::EditorWindow> (*a);
+    auto second = std::make_unique<hostkit::EditorWindow> (*b);
+    ASSERT_TRUE (first->isOpen()) << what();
+    ASSERT_TRUE (second->isOpen()) << what();
+    hostkit::Session::pump (200);
+    expectPainted (*first, what() + " first of two");
+    expectPainted (*second, what() + " second of two");
+
+    first.reset();
+    hostkit::Session::pump (50);
+    EXPECT_EQ (a->getActiveEditor(), nullptr) << what();
+
+    const auto size = second->getEditor()->getBounds();
+    second->resize (size.getWidth() + 20, size.getHeight() + 20);
+    expectPainted (*second, what() + " second after the first closed");
+    hostkit::Session::pump (500); // see above: let the embedding's configure calls land
+    second.reset();
+    hostkit::Session::pump (50);
+    EXPECT_EQ (b->getActiveEditor(), nullptr) << what();
+
+    for (int round = 0; round < 3; ++round)
+    {
+        hostkit::EditorWindow again (*a);
+        ASSERT_TRUE (again.isOpen()) << what() << " round " << round;
+        hostkit::Session::pump (100);
+        expectPainted (again, what() + " reopened, round " + std::to_string (round));
+    }
+
+    EXPECT_EQ (a->getActiveEditor(), nullptr) << what();
+    expectStillProcesses (*a);
+    expectStillProcesses (*b);
+}
+
+INSTANTIATE_TEST_SUITE_P (BuiltBundles, HostedEditor, ::testing::Values (Format::vst3, Format::lv2),
+                          [] (const auto& test) { return hostkit::formatName (test.param).toStdString(); });
+}
