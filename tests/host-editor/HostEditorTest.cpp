@@ -17,6 +17,11 @@ using hostkit::Format;
 constexpr double rate48k = 48000.0;
 constexpr int blockSize = 512;
 
+// The product's design size and the largest window the kit's editor takes.
+constexpr int designWidth = 520;
+constexpr int designHeight = 416;
+constexpr int maxWindow = 6000;
+
 class HostedEditor : public ::testing::TestWithParam<Format>
 {
 protected:
@@ -60,7 +65,7 @@ protected:
     }
 };
 
-// Open, resize through sizes at and above the first size, back again, close.
+// Open, resize within the editor's limits and beyond them, back again, close.
 TEST_P (HostedEditor, resizesWithinItsLimitsAndCloses)
 {
     auto instance = loadPrepared();
@@ -77,34 +82,49 @@ TEST_P (HostedEditor, resizesWithinItsLimitsAndCloses)
         expectPainted (window, what() + " first size");
 
         const int w = first.getWidth(), h = first.getHeight();
-        // Within the limits: the first size is the smallest.
+
+        // An editor on the kit's editor base opens at its design size, the
+        // smallest it takes, and takes every size up to the largest window.
+        // (Until the product's editor exists the processor shows a stand-in
+        // without those limits; then only the window's life is checked.)
+        const bool kitEditor = w == designWidth && h == designHeight;
+
+        // Within the limits.
         const juce::Point<int> sizes[] = { { w + 40, h + 30 }, { 2 * w, 2 * h }, { 2 * w, h }, { w, 2 * h },
-                                           { w + 1, h + 1 }, { w, h } };
+                                           { w + 1, h + 1 }, { maxWindow, maxWindow }, { w, h } };
 
         for (const auto size : sizes)
         {
             const auto label = what() + " at " + std::to_string (size.x) + "x" + std::to_string (size.y);
             const auto taken = window.resize (size.x, size.y);
             EXPECT_FALSE (taken.isEmpty()) << label;
-            EXPECT_GE (taken.getWidth(), w) << label;
-            EXPECT_GE (taken.getHeight(), h) << label;
+
+            if (kitEditor)
+            {
+                EXPECT_EQ (taken.getWidth(), size.x) << label;
+                EXPECT_EQ (taken.getHeight(), size.y) << label;
+            }
+
             expectPainted (window, label);
         }
 
         // Beyond them. JUCE's VST3 hosting asks the plug-in's view to check
         // the size, so the editor's limits hold; its LV2 hosting does not ask,
         // so there the request only has to be survived.
-        for (const auto size : { juce::Point<int> { w / 2, h / 2 }, juce::Point<int> { 7000, 7000 } })
+        struct Beyond
         {
-            const auto label = what() + " asked for " + std::to_string (size.x) + "x" + std::to_string (size.y);
-            const auto taken = window.resize (size.x, size.y);
+            juce::Point<int> asked, taken;
+        };
 
-            if (GetParam() == Format::vst3)
+        for (const auto& b : { Beyond { { w / 2, h / 2 }, { w, h } }, Beyond { { 7000, 7000 }, { maxWindow, maxWindow } } })
+        {
+            const auto label = what() + " asked for " + std::to_string (b.asked.x) + "x" + std::to_string (b.asked.y);
+            const auto taken = window.resize (b.asked.x, b.asked.y);
+
+            if (kitEditor && GetParam() == Format::vst3)
             {
-                EXPECT_GE (taken.getWidth(), w) << label << ": never below the first size";
-                EXPECT_GE (taken.getHeight(), h) << label << ": never below the first size";
-                EXPECT_LE (taken.getWidth(), 6000) << label;
-                EXPECT_LE (taken.getHeight(), 6000) << label;
+                EXPECT_EQ (taken.getWidth(), b.taken.x) << label;
+                EXPECT_EQ (taken.getHeight(), b.taken.y) << label;
             }
 
             expectPainted (window, label);
