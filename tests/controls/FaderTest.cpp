@@ -1,0 +1,550 @@
+// The band fader on a real processor's "weight" parameter: grabbing, gliding,
+// the zero snap, fine moves, resets, sizes and bad input, each checked on the
+// slider and on what the host receives.
+
+#include "ControlsTestSupport.h"
+
+#include "mirl/Palette.h"
+
+#include <thread>
+
+namespace
+{
+using namespace controlstest;
+using Kind = HostRecorder::Kind;
+
+constexpr const char* weight = "weight";
+constexpr double rangeDb = 6.0;
+constexpr int faderWidth = 24;  // pad 12
+constexpr int faderHeight = 108; // travel 84
+constexpr int travel = 84;
+constexpr float x = 12.0f;
+constexpr double snapWidthOn84 = 18.0 / 84.0;
+constexpr double keptTolerance = 1.0e-5; // single-precision rounding of the cap position
+
+class FaderTest : public ProcessorFixture
+{
+protected:
+    FaderTest() { fader.setBounds (0, 0, faderWidth, faderHeight); }
+
+    float capY() const { return fader.getPositionOfValue (fader.getValue()); }
+
+    void startAt (double db) { setFromHost (weight, (float) db); }
+
+    // Runs the glide tick by tick, as the timer would; the number of ticks.
+    int glideToRest (int maximumTicks = 10000)
+    {
+        int ticks = 0;
+        while (fader.isTimerRunning() && ticks < maximumTicks)
+        {
+            fader.timerCallback();
+            ++ticks;
+        }
+        return ticks;
+    }
+
+    // The weight parameter's changes, in dB.
+    std::vector<double> changesDb() const
+    {
+        std::vector<double> db;
+        for (auto v : host.changes())
+            db.push_back ((double) processor.apvts.getParameter (weight)->convertFrom0to1 (v));
+        return db;
+    }
+
+    velmoraui::Fader fader { processor.apvts, weight, "Weight", "Weight: a gentle low shelf." };
+};
+
+//==============================================================================
+TEST_F (FaderTest, CapPressAndReleaseKeepsTheValueExceptInsideTheSnapZone)
+{
+    struct Case { double start; float offsetFromCap; double expected; };
+    const Case cases[] {
+        { 1.5, 0.0f, 1.5 },
+        { -2.25, 3.0f, -2.25 },
+        { 2.0, 9.0f, 2.0 },   // exactly on the grab zone's border counts as the cap
+        { -1.0, -9.0f, -1.0 },
+        { 3.0, 0.0f, 3.0 },
+        { -3.0, 0.0f, -3.0 },
+        { 0.25, 0.0f, 0.25 }, // just outside the snap zone
+        { 0.1, 0.0f, 0.0 },
+        { -0.2, 4.0f, 0.0 },
+        { 0.2, -6.0f, 0.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        startAt (c.start);
+        Pointer pointer (fader);
+        const juce::Point<float> at (x, capY() + c.offsetFromCap);
+        pointer.press (at);
+        EXPECT_FALSE (fader.isTimerRunning()) << "a press on the cap does not glide, start " << c.start;
+        pointer.release (at);
+
+        if (c.expected == 0.0)
+        {
+            EXPECT_EQ (fader.getValue(), 0.0) << "start " << c.start;
+            EXPECT_EQ (plain (weight), 0.0f) << "start " << c.start;
+        }
+        else
+        {
+            EXPECT_NEAR (fader.getValue(), c.expected, keptTolerance) << "start " << c.start;
+            EXPECT_NEAR (plain (weight), c.expected, keptTolerance) << "start " << c.start;
+        }
+
+        EXPECT_EQ (host.count (Kind::begin), 1) << "one host gesture, start " << c.start << ": " << host.describe();
+        EXPECT_TRUE (host.balanced()) << host.describe();
+        EXPECT_EQ (host.changesOutsideGestures(), 0) << host.describe();
+        EXPECT_EQ (glideToRest(), 0);
+    }
+}
+
+TEST_F (FaderTest, PressBesideTheCapGlidesThereWithEveryStepReachingTheParameter)
+{
+    struct Case { double start; float offsetFromCap; double target; int ticks; int releaseAfterTicks; };
+    const Case cases[] {
+        { 0.0, 30.0f, -30.0 / travel * rangeDb, 38, 0 },   // released at once: the glide carries on
+        { 0.0, -30.0f, 30.0 / travel * rangeDb, 38, 10 },
+        { 3.0, 84.0f, -3.0, 44, 5 },                         // the full 6 dB
+        { -3.0, -84.0f, 3.0, 44, 100 },                      // held past the end of the glide
+    };
+
+    for (const auto& c : cases)
+    {
+        startAt (c.start);
+        Pointer pointer (fader);
+        const juce::Point<float> at (x, capY() + c.offsetFromCap);
+        pointer.press (at);
+        EXPECT_EQ (fader.getValue(), c.start) << "the press itself moves nothing";
+        ASSERT_TRUE (fader.isTimerRunning());
+
+        std::vector<double> steps;
+        int ticks = 0;
+
+        while (fader.isTimerRunning() && ticks < 1000)
+        {
+            if (ticks == c.releaseAfterTicks)
+                pointer.release (at);
+
+            fader.timerCallback();
+            steps.push_back (fader.getValue());
+            ++ticks;
+        }
+
+        if (c.releaseAfterTicks >= ticks)
+            pointer.release (at);
+
+        EXPECT_EQ (ticks, c.ticks) << "ticks from " << c.start << " to " << c.target;
+        EXPECT_NEAR (fader.getValue(), c.target, 1.0e-6);
+        EXPECT_NEAR (plain (weight), c.target, 1.0e-6);
+
+        const auto changes = changesDb();
+        ASSERT_EQ (changes.size(), steps.size()) << "every glide step reaches the parameter";
+        for (size_t i = 0; i < steps.size(); ++i)
+            EXPECT_NEAR (changes[i], steps[i], 1.0e-6) << "step " << i;
+
+        const auto inside = std::min (c.releaseAfterTicks, c.ticks);
+        EXPECT_EQ (host.changesOutsideGestures(), c.ticks - inside) << "steps after the release land outside the gesture";
+        EXPECT_TRUE (host.balanced()) << host.describe();
+    }
+}
+
+TEST_F (FaderTest, GrabOffsetIsHeldForTheWholeDrag)
+{
+    const float offsets[] { -5.0f, 5.0f, -9.0f, 0.0f };
+    const float pointerPath[] { 30.0f, 75.0f, 20.0f, 85.0f, 40.0f };
+
+    for (auto offset : offsets)
+    {
+        startAt (0.5);
+        const auto start = capY();
+        Pointer pointer (fader);
+        pointer.press ({ x, start + offset });
+        EXPECT_NEAR (fader.getValue(), 0.5, keptTolerance) << "no jump at the press";
+        EXPECT_FALSE (fader.isTimerRunning());
+
+        for (auto y : pointerPath)
+        {
+            pointer.drag ({ x, y });
+            glideToRest();
+            EXPECT_NEAR (capY(), y - offset, 1.0e-3) << "cap rests at the grab offset from the pointer, offset " << offset;
+        }
+
+        pointer.release();
+        EXPECT_TRUE (host.balanced()) << host.describe();
+    }
+}
+
+TEST_F (FaderTest, PlainDragEndingInsideTheSnapZoneSettlesAtExactlyZero)
+{
+    struct Case { double start; float endOffsetFromZero; bool releaseBeforeRest; };
+    const Case cases[] {
+        { 2.0, 2.0f, false },
+        { -1.5, -2.5f, false },
+        { 0.8, 1.0f, true },
+        { -3.0, 0.0f, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        startAt (c.start);
+        const auto zeroY = fader.getPositionOfValue (0.0);
+        Pointer pointer (fader);
+        pointer.press ({ x, capY() });
+        pointer.drag ({ x, (capY() + zeroY) * 0.5f });
+        fader.timerCallback();
+        pointer.drag ({ x, zeroY + c.endOffsetFromZero });
+
+        if (c.releaseBeforeRest)
+            pointer.release();
+
+        glideToRest();
+
+        if (! c.releaseBeforeRest)
+            pointer.release();
+
+        EXPECT_EQ (fader.getValue(), 0.0) << "start " << c.start;
+        EXPECT_EQ (plain (weight), 0.0f) << "start " << c.start;
+        EXPECT_TRUE (host.balanced()) << host.describe();
+    }
+}
+
+TEST_F (FaderTest, FineDragMovesSlowlyWithoutGlideOrSnap)
+{
+    const juce::ModifierKeys modifiers[] {
+        juce::ModifierKeys::ctrlModifier,
+        juce::ModifierKeys::commandModifier,
+        juce::ModifierKeys (juce::ModifierKeys::altModifier | juce::ModifierKeys::shiftModifier),
+    };
+
+    for (const auto& keys : modifiers)
+    {
+        startAt (0.3);
+        auto y = capY();
+        Pointer pointer (fader);
+        pointer.press ({ x, y }, keys);
+
+        // 20-pixel moves downward until the value is inside the snap zone.
+        for (int i = 0; i < 200 && fader.getValue() > snapWidthOn84 * 0.5; ++i)
+        {
+            y += 20.0f;
+            pointer.drag ({ x, y });
+            EXPECT_FALSE (fader.isTimerRunning()) << "fine moves never glide";
+        }
+
+        const auto v = fader.getValue();
+        EXPECT_GT (v, 0.0) << "inside the snap zone yet not snapped, keys " << keys.getRawFlags();
+        EXPECT_LT (v, snapWidthOn84 * 0.5);
+        EXPECT_NEAR (plain (weight), v, 1.0e-6);
+        pointer.release();
+        EXPECT_EQ (fader.getValue(), v);
+        EXPECT_TRUE (host.balanced()) << host.describe();
+        EXPECT_EQ (host.changesOutsideGestures(), 0) << host.describe();
+    }
+}
+
+TEST_F (FaderTest, FineDragContinuedWithoutTheKeyIsTheSlidersAbsoluteDragAtTheGrabOffset)
+{
+    startAt (1.0);
+    const auto grab = 4.0f;
+    Pointer pointer (fader);
+    pointer.press ({ x, capY() + grab }, juce::ModifierKeys::ctrlModifier);
+    pointer.drag ({ x, capY() + grab + 20.0f });
+
+    const auto at15 = fader.getPositionOfValue (1.5);
+    pointer.drag ({ x, at15 + grab }, {});
+    EXPECT_FALSE (fader.isTimerRunning());
+    EXPECT_NEAR (fader.getValue(), 1.5, keptTolerance);
+
+    pointer.drag ({ x, fader.getPositionOfValue (0.0) + grab + 1.0f }, {});
+    EXPECT_EQ (fader.getValue(), 0.0) << "the absolute drag snaps to zero";
+    pointer.release();
+    EXPECT_TRUE (host.balanced()) << host.describe();
+}
+
+TEST_F (FaderTest, AltClickAndDoubleClickReturnToZeroAndCancelTheGlide)
+{
+    enum class Reset { altClick, doubleClick };
+
+    for (auto reset : { Reset::altClick, Reset::doubleClick })
+    {
+        startAt (2.0);
+        const juce::Point<float> beside (x, 96.0f);
+        Pointer pointer (fader);
+        pointer.press (beside);
+        pointer.release (beside);
+        for (int i = 0; i < 5; ++i)
+            fader.timerCallback();
+        ASSERT_TRUE (fader.isTimerRunning());
+
+        if (reset == Reset::altClick)
+        {
+            pointer.click ({ x, 30.0f }, juce::ModifierKeys::altModifier);
+            EXPECT_EQ (fader.getValue(), 0.0) << "Alt-click sets zero at once";
+            EXPECT_LE (glideToRest(), 1) << "the glide has nothing left to do";
+        }
+        else
+        {
+            pointer.press (beside, {}, 2);
+            EXPECT_FALSE (fader.isTimerRunning()) << "a double-click stops the glide";
+            pointer.release (beside);
+        }
+
+        EXPECT_EQ (fader.getValue(), 0.0);
+        EXPECT_EQ (plain (weight), 0.0f);
+        for (int i = 0; i < 10; ++i)
+            fader.timerCallback();
+        EXPECT_EQ (fader.getValue(), 0.0) << "nothing pulls the value away afterwards";
+        EXPECT_TRUE (host.balanced()) << host.describe();
+    }
+}
+
+TEST_F (FaderTest, AltAloneResetsAndTheFollowingDragMovesNothing)
+{
+    startAt (-2.0);
+    Pointer pointer (fader);
+    pointer.press ({ x, capY() }, juce::ModifierKeys::altModifier);
+    EXPECT_EQ (fader.getValue(), 0.0);
+    pointer.drag ({ x, 20.0f });
+    pointer.drag ({ x, 90.0f });
+    EXPECT_EQ (glideToRest(), 0);
+    EXPECT_EQ (fader.getValue(), 0.0);
+    pointer.release();
+    EXPECT_TRUE (host.balanced()) << host.describe();
+}
+
+TEST_F (FaderTest, RightButtonPressGlidesWhileRightDragSetsValuesDirectly)
+{
+    startAt (0.0);
+    Pointer pointer (fader);
+    pointer.press ({ x, 30.0f }, juce::ModifierKeys::rightButtonModifier);
+    EXPECT_TRUE (fader.isTimerRunning());
+    EXPECT_EQ (fader.getValue(), 0.0);
+
+    pointer.drag ({ x, fader.getPositionOfValue (-1.0) });
+    EXPECT_NEAR (fader.getValue(), -1.0, keptTolerance) << "the right-button drag is the slider's own";
+
+    glideToRest();
+    EXPECT_NEAR (fader.getValue(), 3.0 - 18.0 / travel * rangeDb, 1.0e-6) << "the glide still lands on its target";
+    pointer.release();
+    EXPECT_TRUE (host.balanced()) << host.describe();
+}
+
+TEST_F (FaderTest, PadAndSnapWidthFollowTheSize)
+{
+    struct Case { int width; int height; int pad; };
+    const Case cases[] { { 10, 108, 5 }, { 23, 108, 11 }, { 24, 108, 12 }, { 25, 108, 12 }, { 40, 200, 12 } };
+
+    for (const auto& c : cases)
+    {
+        fader.setBounds (0, 0, c.width, c.height);
+        const auto travelPx = c.height - 2 * c.pad;
+        EXPECT_FLOAT_EQ (fader.getPositionOfValue (3.0), (float) c.pad) << "width " << c.width;
+        EXPECT_FLOAT_EQ (fader.getPositionOfValue (-3.0), (float) (c.height - c.pad)) << "width " << c.width;
+
+        // A press a quarter of the travel from the top glides to +1.5 dB.
+        startAt (0.0);
+        Pointer pointer (fader);
+        pointer.click ({ (float) c.width * 0.5f, (float) c.pad + 0.25f * (float) travelPx });
+        glideToRest();
+        EXPECT_NEAR (fader.getValue(), 1.5, 1.0e-6) << "width " << c.width;
+
+        const auto snapWidth = 18.0 / travelPx;
+        for (const auto& [start, snaps] : { std::pair { 0.98 * snapWidth, true }, std::pair { 1.02 * snapWidth, false } })
+        {
+            startAt (start);
+            pointer.click ({ 1.0f, capY() });
+            EXPECT_EQ (fader.getValue() == 0.0, snaps) << "width " << c.width << ", start " << start;
+        }
+    }
+}
+
+TEST_F (FaderTest, ShortTravelsSnapNoMoreThanAFifthOfTheRangeOverTwentyPixels)
+{
+    struct Case { int width; int height; };
+    const Case cases[] { { 24, 43 }, { 24, 30 }, { 10, 20 }, { 23, 30 } };
+    // The zone is range x 3 / 20 = 0.9 dB on each side.
+
+    for (const auto& c : cases)
+    {
+        fader.setBounds (0, 0, c.width, c.height);
+
+        for (const auto& [start, snaps] : { std::pair { 0.88, true }, std::pair { -0.88, true }, std::pair { 0.92, false } })
+        {
+            startAt (start);
+            Pointer pointer (fader);
+            pointer.click ({ 1.0f, capY() });
+            EXPECT_EQ (fader.getValue() == 0.0, snaps) << c.width << "x" << c.height << ", start " << start;
+            if (! snaps)
+            {
+                EXPECT_NEAR (fader.getValue(), start, 1.0e-4);
+            }
+        }
+    }
+}
+
+TEST_F (FaderTest, WheelChangesTheValueWithoutGlideOrSnap)
+{
+    startAt (0.3);
+    juce::MouseWheelDetails wheel {};
+    wheel.deltaY = -0.05f;
+    const auto e = mouseEvent (fader, { x, 54.0f }, {}, { x, 54.0f }, juce::Time::getCurrentTime(), 0, false);
+    fader.mouseWheelMove (e, wheel);
+    EXPECT_FALSE (fader.isTimerRunning());
+    EXPECT_LT (fader.getValue(), 0.3);
+    EXPECT_GT (std::abs (fader.getValue()), 0.0) << "the wheel is never snapped";
+}
+
+TEST_F (FaderTest, CursorShowsWhatAPressWouldDo)
+{
+    startAt (0.0);
+    const auto at = [this] (float y) { return mouseEvent (fader, { x, y }, {}, { x, y }, juce::Time::getCurrentTime(), 0, false); };
+
+    fader.mouseMove (at (capY() + 9.0f));
+    EXPECT_EQ (fader.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+    fader.mouseMove (at (capY() + 9.5f));
+    EXPECT_EQ (fader.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
+
+    Pointer pointer (fader);
+    pointer.press ({ x, 90.0f });
+    EXPECT_EQ (fader.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::DraggingHandCursor));
+    pointer.release ({ x, 90.0f });
+    EXPECT_EQ (fader.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor)) << "the cap has not arrived yet";
+    glideToRest();
+    pointer.click ({ x, 90.0f });
+    EXPECT_EQ (fader.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+}
+
+TEST_F (FaderTest, FaceModeStillTakesEveryGesture)
+{
+    fader.faceMode = true;
+    fader.capHalfHeight = 11.305f;
+    startAt (0.0);
+    Pointer pointer (fader);
+    pointer.click ({ x, capY() + 11.0f });
+    EXPECT_EQ (glideToRest(), 0) << "the larger grab zone counts as the cap";
+    pointer.click ({ x, capY() + 12.0f });
+    EXPECT_GT (glideToRest(), 0);
+    EXPECT_TRUE (isBlank (render (fader, 2.0f)));
+    EXPECT_EQ (fader.getTitle(), "Weight");
+    EXPECT_EQ (fader.getHelpText(), "Double-click for zero; Ctrl-drag for fine moves.");
+}
+
+//==============================================================================
+// Bad input
+
+TEST_F (FaderTest, ZeroSizedFaderAbsorbsEveryGesture)
+{
+    struct Case { int width; int height; };
+    const Case cases[] { { 0, 0 }, { 24, 0 }, { 0, 108 }, { 24, 24 }, { 3, 5 } };
+
+    for (const auto& c : cases)
+    {
+        fader.setBounds (0, 0, c.width, c.height);
+        startAt (1.25);
+        Pointer pointer (fader);
+        pointer.click ({ 0.0f, 0.0f });
+        pointer.press ({ 0.0f, 50.0f });
+        pointer.drag ({ 0.0f, -30.0f });
+        pointer.release();
+        pointer.press ({ 0.0f, 0.0f }, juce::ModifierKeys::ctrlModifier);
+        pointer.drag ({ 0.0f, 40.0f });
+        pointer.release();
+        glideToRest();
+        pointer.press ({ 0.0f, 2.0f }, juce::ModifierKeys::rightButtonModifier);
+        pointer.drag ({ 0.0f, 7.0f });
+        pointer.release();
+        glideToRest();
+
+        const auto v = fader.getValue();
+        EXPECT_TRUE (std::isfinite (v)) << c.width << "x" << c.height;
+        EXPECT_TRUE (std::isfinite (plain (weight))) << c.width << "x" << c.height;
+        EXPECT_GE (v, -3.0);
+        EXPECT_LE (v, 3.0);
+        EXPECT_TRUE (host.balanced()) << host.describe();
+        render (fader, 1.0f);
+
+        pointer.doubleClick ({ 0.0f, 0.0f });
+        EXPECT_EQ (fader.getValue(), 0.0);
+        EXPECT_TRUE (host.balanced()) << host.describe();
+    }
+}
+
+TEST_F (FaderTest, OutOfRangeAutomationIsClampedAndNeverStartsAGlide)
+{
+    struct Case { float normalised; double expected; };
+    const Case cases[] { { 1.5f, 3.0 }, { -0.5f, -3.0 }, { 1.0e9f, 3.0 }, { -1.0e9f, -3.0 } };
+
+    for (const auto& c : cases)
+    {
+        std::thread hostThread ([this, &c] { param (weight).setValueNotifyingHost (c.normalised); });
+        hostThread.join();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return fader.getValue() == c.expected; })) << c.normalised;
+        EXPECT_FALSE (fader.isTimerRunning());
+        render (fader, 1.0f);
+
+        Pointer pointer (fader);
+        pointer.click ({ x, capY() });
+        EXPECT_NEAR (fader.getValue(), c.expected, keptTolerance);
+    }
+}
+
+TEST_F (FaderTest, NotANumberFromTheHostNeverStallsAGlide)
+{
+    // The parameter passes a NaN through to the slider; the fader must not
+    // glide forever or hand NaN back to the host.
+    param (weight).setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    host.clear();
+    const auto image = render (fader, 2.0f);
+    EXPECT_EQ (argb (pixelAt (image, { x, 50.0f }, 2.0f)), argb (mirl::colours::background.darker (0.4f))) << "the slot without a cap";
+
+    Pointer pointer (fader);
+    pointer.press ({ x, 30.0f });
+    pointer.drag ({ x, 20.0f });
+    pointer.release();
+    EXPECT_LT (glideToRest (100), 100);
+    EXPECT_NEAR (fader.getValue(), 3.0 - 8.0 / travel * rangeDb, 1.0e-6);
+    EXPECT_NEAR (plain (weight), 3.0 - 8.0 / travel * rangeDb, 1.0e-6) << "the parameter is repaired";
+
+    for (auto v : host.changes())
+        EXPECT_TRUE (std::isfinite (v)) << host.describe();
+    EXPECT_TRUE (host.balanced()) << host.describe();
+}
+
+TEST_F (FaderTest, RapidPressesAndReleasesWhileGlidingLeaveNoGestureOpen)
+{
+    startAt (0.0);
+    juce::Random random (42);
+    Pointer pointer (fader);
+    const juce::ModifierKeys keys[] {
+        {}, {}, {}, juce::ModifierKeys::ctrlModifier, juce::ModifierKeys::altModifier, juce::ModifierKeys::rightButtonModifier,
+    };
+
+    for (int i = 0; i < 60; ++i)
+    {
+        const juce::Point<float> at (x, random.nextFloat() * (float) faderHeight);
+
+        if (i % 13 == 12)
+        {
+            pointer.doubleClick (at);
+        }
+        else
+        {
+            pointer.press (at, keys[(size_t) random.nextInt (6)]);
+            if (random.nextBool())
+                pointer.drag ({ x, random.nextFloat() * (float) faderHeight });
+            pointer.release();
+        }
+
+        for (int t = random.nextInt (3); t > 0; --t)
+            fader.timerCallback();
+    }
+
+    pointer.doubleClick ({ x, 100.0f });
+    pointer.click ({ x, 20.0f });
+    glideToRest();
+    EXPECT_NEAR (fader.getValue(), 3.0 - 8.0 / travel * rangeDb, 1.0e-6) << "the last press wins";
+    EXPECT_FALSE (fader.isTimerRunning());
+    EXPECT_TRUE (host.balanced()) << host.describe();
+}
+}
