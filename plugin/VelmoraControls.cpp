@@ -308,11 +308,20 @@ float Selector::Knob::getLean() const
     return (float) juce::jlimit (-1.0, 1.0, (lastProportion - (lo + hi) / 2.0) / ((hi - lo) / 2.0));
 }
 
+void Selector::Knob::mouseDown (const juce::MouseEvent& e)
+{
+    // A double-click or an Alt-click is the slider's return to Both; the
+    // release must not step the knob on past it.
+    pressWasReset = isDoubleClickReturnEnabled()
+                    && (e.getNumberOfClicks() > 1 || e.mods.withoutMouseButtons() == juce::ModifierKeys::altModifier);
+    juce::Slider::mouseDown (e);
+}
+
 void Selector::Knob::mouseUp (const juce::MouseEvent& e)
 {
     juce::Slider::mouseUp (e);
 
-    if (isEnabled() && e.mouseWasClicked() && ! e.mods.isCtrlDown() && ! e.mods.isRightButtonDown())
+    if (isEnabled() && e.mouseWasClicked() && ! pressWasReset && ! e.mods.isCtrlDown() && ! e.mods.isRightButtonDown())
     {
         // The step is a gesture of its own, so the host records it like a drag.
         const ScopedDragNotification gesture (*this);

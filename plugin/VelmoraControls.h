@@ -74,6 +74,7 @@ public:
         Knob() = default;
         ~Knob() override;
 
+        void mouseDown (const juce::MouseEvent&) override;
         void mouseUp (const juce::MouseEvent&) override;
         void paint (juce::Graphics&) override;
         double proportionOfLengthToValue (double proportion) override;
@@ -86,6 +87,7 @@ public:
 
     private:
         double lastProportion = 0.5;
+        bool pressWasReset = false; // the press was a double-click or an Alt-click
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Knob)
     };

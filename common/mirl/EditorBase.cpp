@@ -266,7 +266,7 @@ void EditorBase::logoClicked()
 
 void EditorBase::timerCallback()
 {
-    // The kit never starts this timer; a product that does owns what it means.
+    // The kit never starts this timer; should anything start it, it just stops.
     stopTimer();
 }
 

@@ -86,6 +86,24 @@ TEST_F (SelectorTest, ClickStepsThroughTheDetentsButNotWithCtrlOrTheRightButton)
     }
 }
 
+TEST_F (SelectorTest, DoubleClickAndAltClickReturnToBoth)
+{
+    // The attachment's return to the default must not be followed by a click step.
+    for (const int start : { both, mid, side })
+    {
+        startAt (start);
+        Pointer (selector.knob).click (knobCentre, juce::ModifierKeys::altModifier);
+        EXPECT_EQ (value(), both) << "Alt-click from " << start;
+        EXPECT_TRUE (host.balanced()) << host.describe();
+
+        startAt (start);
+        Pointer (selector.knob).doubleClick (knobCentre);
+        EXPECT_EQ (value(), both) << "double-click from " << start;
+        EXPECT_EQ (juce::roundToInt (plain (stereoID)), both);
+        EXPECT_TRUE (host.balanced()) << host.describe();
+    }
+}
+
 TEST_F (SelectorTest, DragThresholdsFromEachDetent)
 {
     // Rightward plus upward pixels count positive; the full range is 110 pixels.
