@@ -150,8 +150,6 @@ float smoothStep (float u)
     u = juce::jlimit (0.0f, 1.0f, u);
     return u * u * (3.0f - 2.0f * u);
 }
-
-bool isFinite (double v) { return std::isfinite (v); }
 }
 
 //==============================================================================
@@ -475,7 +473,7 @@ void VelmoraEditor::tick()
         const double d = pos - lastPos;
 
         // A locate, a loop back or a switch of clock is absorbed without a turn.
-        if (d != 0.0 && isFinite (d) && std::abs (d) < reelJumpSeconds)
+        if (d != 0.0 && std::isfinite (d) && std::abs (d) < reelJumpSeconds)
         {
             reelTurns += (float) d;
             repaintDesign (rect ("reelLeft", reelLeftRect).getUnion (rect ("reelRight", reelRightRect)).expanded (1.0f));

@@ -4,6 +4,9 @@
 
 #include "FaceTestSupport.h"
 
+// Real pointer input through a window, and the message loop's dispatch step.
+#include "../controls/ControlsTestSupport.h"
+
 #include <cmath>
 #include <limits>
 
@@ -516,5 +519,50 @@ TEST (Lifetime, ClosingDuringAnEjectOrAGlide)
             if (! juce::dispatchNextMessageOnSystemQueue (true))
                 juce::Thread::sleep (1);
     }
+}
+}
+
+//==============================================================================
+namespace facetest
+{
+TEST (Animation, PointerLeansWhileTheKnobIsHeld)
+{
+    VelmoraProcessor processor;
+    Probe e (processor);
+    e.holdAnimation();
+    e.tick();
+
+    // Real pointer input through a window, so the knob knows it is held.
+    controlstest::Window window (e);
+    const auto knob = e.stereoSelector.knob.getBounds().translated (e.stereoSelector.getX(), e.stereoSelector.getY());
+    const auto centre = knob.getCentre().toFloat();
+
+    struct Step
+    {
+        float up;
+        float target;
+    };
+
+    // From Both (0 degrees): half a lean at 5.5 pixels, then the switch
+    // snaps to Mid (37.3) and leans fully back toward Both.
+    const std::array<Step, 3> steps { { { 0.0f, 0.0f }, { 5.5f, 3.5f }, { 11.0f, 37.3f - 7.0f } } };
+
+    window.move (centre);
+    window.press (centre);
+
+    for (const auto& s : steps)
+    {
+        window.drag (centre - juce::Point<float> (0.0f, s.up));
+        EXPECT_NEAR (e.pointerTarget(), s.target, 1.0e-4f) << s.up << " pixels up";
+    }
+
+    // The spring follows the leaning target.
+    for (int i = 0; i < 60; ++i)
+        e.tick();
+
+    EXPECT_EQ (e.pointerAngle, 37.3f - 7.0f);
+
+    window.release (centre - juce::Point<float> (0.0f, 11.0f));
+    EXPECT_EQ (e.pointerTarget(), 37.3f) << "released on Mid";
 }
 }

@@ -4,6 +4,12 @@
 #include <map>
 #include <memory>
 
+namespace juce
+{
+// The Linux message loop's single dispatch step.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace facetest
 {
 namespace

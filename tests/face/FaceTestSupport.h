@@ -18,12 +18,6 @@
 #include <string>
 #include <vector>
 
-namespace juce
-{
-// The Linux message loop's single dispatch step.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace facetest
 {
 //==============================================================================
