@@ -8,13 +8,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+scripts/build.sh --target Velmora_VST3 Velmora_LV2 velmora-host
 
 build=${VELMORA_BUILD_DIR:-build}
-jobs=${VELMORA_JOBS:-$(nproc)}
-
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" --parallel "$jobs" --target Velmora_VST3 Velmora_LV2 velmora-host
 
 artefacts="$build/plugin/Velmora_artefacts/Release"
 

@@ -270,19 +270,12 @@ TEST_P (HostedFace, TwoEditorsOfOneBundleAtOnce)
         EXPECT_TRUE (changedArea (faceA, faceB).isEmpty()) << what() << ": the two faces differ in " << str (changedArea (faceA, faceB));
     }
 
-    // The first closes and another opens: the second, still open, keeps
-    // drawing from the pictures the editors share. (In a VST3 host whose
-    // run loop is shared, JUCE 7.0.5's VST3 client stops serving every open
-    // view when any one closes, until a view opens again; the new view here
-    // also brings the second back to life.)
+    // The first closes: the second, still open, keeps being served and keeps
+    // drawing from the pictures the editors share (a host that shares one run
+    // loop among its views must not lose it when one view goes).
     first->close();
     first.reset();
     hostkit::Session::pump (200);
-
-    hostkit::EditorWindow third (*a);
-    ASSERT_TRUE (third.isOpen()) << what();
-    third.getWindow()->setTopLeftPosition (0, 0);
-    waitForFace (third);
 
     const auto beforeAir = captureEditor (*second);
     auto* air = ours (*b, "Air");
@@ -301,21 +294,20 @@ TEST_P (HostedFace, TwoEditorsOfOneBundleAtOnce)
 
     second->close();
     second.reset();
-    third.close();
     hostkit::Session::pump (100);
 
     // Every editor closed: a new one builds its pictures again and shows the same face.
-    hostkit::EditorWindow fourth (*a);
-    ASSERT_TRUE (fourth.isOpen()) << what();
-    fourth.getWindow()->setTopLeftPosition (0, 0);
-    const auto faceD = waitForFace (fourth);
+    hostkit::EditorWindow third (*a);
+    ASSERT_TRUE (third.isOpen()) << what();
+    third.getWindow()->setTopLeftPosition (0, 0);
+    const auto faceC = waitForFace (third);
 
     if (pixels)
     {
-        EXPECT_TRUE (changedArea (faceA, faceD).isEmpty()) << what() << ": changed " << str (changedArea (faceA, faceD));
+        EXPECT_TRUE (changedArea (faceA, faceC).isEmpty()) << what() << ": changed " << str (changedArea (faceA, faceC));
     }
 
-    fourth.close();
+    third.close();
 }
 
 INSTANTIATE_TEST_SUITE_P (BuiltBundles, HostedFace, ::testing::Values (Format::vst3, Format::lv2),
