@@ -132,6 +132,39 @@ TEST (Lv2Documents, dspDocumentCarriesTheDescriptionAndTheParameters)
         EXPECT_TRUE (triples.contains ("<http://www.w3.org/2000/01/rdf-schema#label> " + juce::String (label))) << label;
 }
 
+// A host that offers the stereo choices by name sets the value of the chosen
+// scale point, so each point must carry its choice's value in the parameter's
+// own range (0 to 2), not a normalised one.
+TEST (Lv2Documents, stereoScalePointsCarryTheChoiceValues)
+{
+    const auto lines = juce::StringArray::fromLines (ntriplesOf ("dsp.ttl"));
+
+    const auto nodeLabelled = [&] (const juce::String& label)
+    {
+        for (const auto& line : lines)
+            if (line.endsWith ("<http://www.w3.org/2000/01/rdf-schema#label> \"" + label + "\" ."))
+                return line.upToFirstOccurrenceOf (" ", false, false);
+        return juce::String();
+    };
+
+    const auto valueOf = [&] (const juce::String& node)
+    {
+        for (const auto& line : lines)
+            if (line.startsWith (node + " <http://www.w3.org/1999/02/22-rdf-syntax-ns#value> "))
+                return line.fromFirstOccurrenceOf ("#value> \"", false, false).upToFirstOccurrenceOf ("\"", false, false);
+        return juce::String();
+    };
+
+    const std::pair<const char*, const char*> choices[] { { "Both", "0" }, { "Mid", "1" }, { "Side", "2" } };
+
+    for (const auto& [label, value] : choices)
+    {
+        const auto node = nodeLabelled (label);
+        ASSERT_TRUE (node.startsWith ("_:")) << label << " is a scale point";
+        EXPECT_EQ (valueOf (node), juce::String (value)) << label;
+    }
+}
+
 TEST (Lv2Documents, manifestNamesThePluginAndItsUi)
 {
     const auto triples = ntriplesOf ("manifest.ttl");
