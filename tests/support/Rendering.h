@@ -17,7 +17,7 @@ inline constexpr std::array<float, 4> renderScales { 1.0f, 1.5f, 2.0f, 3.0f };
 
 // The component and its children into a cleared ARGB image at that pixel
 // scale, opacity included.
-inline juce::Image render (juce::Component& c, float scale)
+inline juce::Image render (juce::Component& c, float scale = 1.0f)
 {
     juce::Image image (juce::Image::ARGB,
                        juce::jmax (1, juce::roundToInt ((float) c.getWidth() * scale)),
