@@ -142,6 +142,15 @@ struct StereoCase
     bool sameChanged, oppositeChanged;
 };
 
+// The voice fader raised, one parameter's raw value stored as the block
+// handler reads it (past the framework's range checks), then prepared.
+void prepareBoostedWithRaw (VelmoraProcessor& p, const char* id, float raw)
+{
+    rig::setParameter (p, "voice", (float) boostDb);
+    p.apvts.getRawParameterValue (id)->store (raw);
+    p.prepareToPlay (rate48k, 512);
+}
+
 // Which of a pure mid (L = R) and a pure side (L = -R) signal the EQ reaches,
 // for raw "stereo" values as the block handler reads them.
 TEST (Processor, stereoRawValuesRoundAndClampToTheThreeModes)
@@ -155,9 +164,7 @@ TEST (Processor, stereoRawValuesRoundAndClampToTheThreeModes)
         for (bool opposite : { false, true })
         {
             VelmoraProcessor p;
-            rig::setParameter (p, "voice", (float) boostDb);
-            p.apvts.getRawParameterValue ("stereo")->store (c.raw);
-            p.prepareToPlay (rate48k, 512);
+            prepareBoostedWithRaw (p, "stereo", c.raw);
 
             const auto in = measure::sine (voiceHz, rate48k, 9600);
             auto l = in, r = in;
@@ -198,9 +205,7 @@ TEST (Processor, bypassRawValueThreshold)
     for (const auto& c : { std::pair<float, bool> { 0.0f, false }, { 0.5f, false }, { 0.5000001f, true }, { 1.0f, true } })
     {
         VelmoraProcessor p;
-        rig::setParameter (p, "voice", (float) boostDb);
-        p.apvts.getRawParameterValue ("bypass")->store (c.first);
-        p.prepareToPlay (rate48k, 512);
+        prepareBoostedWithRaw (p, "bypass", c.first);
 
         const auto in = measure::sine (voiceHz, rate48k, 4800);
         auto l = in, r = in;
