@@ -18,18 +18,7 @@ using velmora::Engine;
 using velmora::Gains;
 using velmora::Stereo;
 
-constexpr int voice = 3;
-constexpr double boostDb = 3.0;
-constexpr double rate44k = 44100.0, rate48k = 48000.0;
-constexpr double gainToleranceDb = 0.01;
-constexpr double voiceHz = 1200.0;
-
-Gains voiceBoost()
-{
-    Gains g {};
-    g[voice] = boostDb;
-    return g;
-}
+using namespace dsptest;
 
 bool bitIdentical (const std::vector<float>& a, const std::vector<float>& b)
 {

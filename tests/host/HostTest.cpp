@@ -11,13 +11,12 @@ namespace
 {
 using hostkit::Format;
 
+using dsptest::gainToleranceDb;
+using dsptest::voiceHz;
 using hosttest::blockSize;
 using hosttest::ours;
 using hosttest::ourParameters;
 using hosttest::rate48k;
-
-constexpr double gainToleranceDb = 0.01;
-constexpr double voiceHz = 1200.0;
 
 const juce::StringArray ourNames { "Weight", "Body", "Box", "Voice", "Bite", "Air", "Stereo", "Bypass" };
 

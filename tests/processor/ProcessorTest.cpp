@@ -11,24 +11,13 @@
 
 namespace
 {
-constexpr double rate48k = 48000.0;
-constexpr int voice = 3;
-constexpr double voiceHz = 1200.0;
-constexpr double boostDb = 3.0;
-constexpr double gainToleranceDb = 0.01;
+using namespace dsptest;
 
 double gainDb (const std::vector<float>& out, const std::vector<float>& in, double hz, double rate)
 {
     const auto settled = (std::size_t) (rate * 0.1);
     return measure::toDb (measure::amplitudeAt (out, settled, out.size(), hz, rate)
                           / measure::amplitudeAt (in, settled, in.size(), hz, rate));
-}
-
-velmora::Gains voiceBoost()
-{
-    velmora::Gains g {};
-    g[voice] = boostDb;
-    return g;
 }
 
 TEST (Processor, identityAndFixedAnswers)

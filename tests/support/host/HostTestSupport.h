@@ -4,6 +4,7 @@
 // the built bundles are, the plug-in's own parameters as a host lists them,
 // and fixtures for tests run once for each built bundle.
 
+#include "DspMeasure.h"
 #include "HostKit.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ inline juce::String identifierFor (hostkit::Format f)
 }
 
 // The rate and block size the host tests run at.
-inline constexpr double rate48k = 48000.0;
+using dsptest::rate48k;
 inline constexpr int blockSize = 512;
 
 // The plug-in's own parameters: LV2 hosting adds parameters for some ports
