@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "BenchSignals.h"
+#include "BenchSupport.h"
 #include "ToneEngine.h"
 
 #include <algorithm>
@@ -12,37 +12,40 @@ namespace
 {
 using namespace velmora::bench;
 
-struct Stereo
+// An engine prepared with six bands at the starting gains, and a stereo
+// block refilled with the same input before every run when asked.
+struct EngineRig
 {
+    explicit EngineRig (const velmora::Gains& start)
+    {
+        engine.prepare (sampleRate, true, start, velmora::Stereo::both, 0.0);
+    }
+
+    void run (const velmora::Gains& targets, bool refill = true)
+    {
+        if (refill)
+        {
+            std::copy (inL.begin(), inL.end(), left.begin());
+            std::copy (inR.begin(), inR.end(), right.begin());
+        }
+
+        engine.setTargets (targets, velmora::Stereo::both);
+        engine.process (left.data(), right.data(), blockSize);
+        benchmark::DoNotOptimize (left.data());
+    }
+
+    velmora::Engine engine;
     std::vector<float> inL = makeSignal (blockSize, 1), inR = makeSignal (blockSize, 2);
     std::vector<float> left = inL, right = inR;
-
-    void refill()
-    {
-        std::copy (inL.begin(), inL.end(), left.begin());
-        std::copy (inR.begin(), inR.end(), right.begin());
-    }
 };
-
-void reportPerFrame (benchmark::State& state)
-{
-    state.counters["frame"] = benchmark::Counter ((double) blockSize,
-                                                  benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
 
 // Flat and not bypassed: the engine must not touch a sample.
 void engineIdle (benchmark::State& state)
 {
-    velmora::Engine engine;
-    engine.prepare (sampleRate, true, {}, velmora::Stereo::both, 0.0);
-    Stereo io;
+    EngineRig rig ({});
 
     for (auto _ : state)
-    {
-        engine.setTargets ({}, velmora::Stereo::both);
-        engine.process (io.left.data(), io.right.data(), blockSize);
-        benchmark::DoNotOptimize (io.left.data());
-    }
+        rig.run ({}, false);
 
     reportPerFrame (state);
 }
@@ -50,17 +53,10 @@ void engineIdle (benchmark::State& state)
 // Six bands away from 0 dB in both chains, no glide.
 void engineStatic (benchmark::State& state)
 {
-    velmora::Engine engine;
-    engine.prepare (sampleRate, true, gainsA, velmora::Stereo::both, 0.0);
-    Stereo io;
+    EngineRig rig (gainsA);
 
     for (auto _ : state)
-    {
-        io.refill();
-        engine.setTargets (gainsA, velmora::Stereo::both);
-        engine.process (io.left.data(), io.right.data(), blockSize);
-        benchmark::DoNotOptimize (io.left.data());
-    }
+        rig.run (gainsA);
 
     reportPerFrame (state);
 }
@@ -69,18 +65,13 @@ void engineStatic (benchmark::State& state)
 // redesign at every grid point.
 void engineGliding (benchmark::State& state)
 {
-    velmora::Engine engine;
-    engine.prepare (sampleRate, true, gainsA, velmora::Stereo::both, 0.0);
-    Stereo io;
+    EngineRig rig (gainsA);
     bool toB = true;
 
     for (auto _ : state)
     {
-        io.refill();
-        engine.setTargets (toB ? gainsB : gainsA, velmora::Stereo::both);
+        rig.run (toB ? gainsB : gainsA);
         toB = ! toB;
-        engine.process (io.left.data(), io.right.data(), blockSize);
-        benchmark::DoNotOptimize (io.left.data());
     }
 
     reportPerFrame (state);
@@ -90,17 +81,12 @@ void engineGliding (benchmark::State& state)
 // block, before the 20 ms fade can finish).
 void engineBypassFade (benchmark::State& state)
 {
-    velmora::Engine engine;
-    engine.prepare (sampleRate, true, gainsA, velmora::Stereo::both, 0.0);
-    Stereo io;
+    EngineRig rig (gainsA);
 
     for (auto _ : state)
     {
-        io.refill();
-        engine.setTargets (gainsA, velmora::Stereo::both);
-        engine.bypassTarget = engine.bypassTarget > 0.5 ? 0.0 : 1.0;
-        engine.process (io.left.data(), io.right.data(), blockSize);
-        benchmark::DoNotOptimize (io.left.data());
+        rig.engine.bypassTarget = rig.engine.bypassTarget > 0.5 ? 0.0 : 1.0;
+        rig.run (gainsA);
     }
 
     reportPerFrame (state);

@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "JuceBench.h"
 #include "PluginEditor.h"
-#include "PluginProcessor.h"
 
 namespace
 {
@@ -26,10 +26,7 @@ void shapeFaders (VelmoraProcessor& p)
     const std::array<float, 6> gains { 2.0f, -1.0f, 0.5f, -3.0f, 1.5f, 3.0f };
 
     for (std::size_t i = 0; i < gains.size(); ++i)
-    {
-        auto* param = p.apvts.getParameter (VelmoraProcessor::faderIDs[i]);
-        param->setValueNotifyingHost (param->convertTo0to1 (gains[i]));
-    }
+        velmora::bench::setParameter (p, VelmoraProcessor::faderIDs[i], gains[i]);
 }
 
 void facePaint (benchmark::State& state)
@@ -93,14 +90,5 @@ BENCHMARK (idleTick)->Unit (benchmark::kMicrosecond);
 
 int main (int argc, char** argv)
 {
-    // The editor needs the framework's message manager, as in a host.
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::runWithJuce (argc, argv);
 }

@@ -3,48 +3,33 @@
 // processBlock. "frame" = time per stereo sample frame.
 
 #include <benchmark/benchmark.h>
-#include <juce_events/juce_events.h>
 
-#include "BenchSignals.h"
-#include "PluginProcessor.h"
+#include "BenchSupport.h"
+#include "JuceBench.h"
 
 namespace
 {
 using namespace velmora::bench;
 
-void reportPerFrame (benchmark::State& state)
-{
-    state.counters["frame"] = benchmark::Counter ((double) blockSize,
-                                                  benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
+// A processor prepared with its faders at the starting gains, and a stereo
+// block refilled with the same input when asked.
 struct Rig
 {
-    VelmoraProcessor processor;
-    juce::AudioBuffer<float> input { 2, blockSize }, buffer { 2, blockSize };
-    juce::MidiBuffer midi;
-
-    Rig()
+    explicit Rig (const std::array<double, 6>& startGains = {})
     {
         const auto l = makeSignal (blockSize, 1), r = makeSignal (blockSize, 2);
         input.copyFrom (0, 0, l.data(), blockSize);
         input.copyFrom (1, 0, r.data(), blockSize);
         buffer.makeCopyOf (input);
+        setFaders (startGains);
+        processor.prepareToPlay (sampleRate, blockSize);
     }
 
     void setFaders (const std::array<double, 6>& gains)
     {
         for (std::size_t i = 0; i < gains.size(); ++i)
-            set (VelmoraProcessor::faderIDs[i], (float) gains[i]);
+            setParameter (processor, VelmoraProcessor::faderIDs[i], (float) gains[i]);
     }
-
-    void set (const char* id, float value)
-    {
-        auto* p = processor.apvts.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
-    }
-
-    void prepare() { processor.prepareToPlay (sampleRate, blockSize); }
 
     void refill() { buffer.makeCopyOf (input, true); }
 
@@ -53,12 +38,32 @@ struct Rig
         processor.processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
+
+    // One block per iteration; before each, untimed, the change a host
+    // makes and a fresh input.
+    template <typename Change>
+    void runChangingEveryBlock (benchmark::State& state, Change change)
+    {
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            change();
+            refill();
+            state.ResumeTiming();
+            run();
+        }
+
+        reportPerFrame (state);
+    }
+
+    VelmoraProcessor processor;
+    juce::AudioBuffer<float> input { 2, blockSize }, buffer { 2, blockSize };
+    juce::MidiBuffer midi;
 };
 
 void processorIdle (benchmark::State& state)
 {
     Rig rig;
-    rig.prepare();
 
     for (auto _ : state)
         rig.run();
@@ -68,9 +73,7 @@ void processorIdle (benchmark::State& state)
 
 void processorStatic (benchmark::State& state)
 {
-    Rig rig;
-    rig.setFaders (gainsA);
-    rig.prepare();
+    Rig rig (gainsA);
 
     for (auto _ : state)
     {
@@ -83,42 +86,26 @@ void processorStatic (benchmark::State& state)
 
 void processorGliding (benchmark::State& state)
 {
-    Rig rig;
-    rig.setFaders (gainsA);
-    rig.prepare();
+    Rig rig (gainsA);
     bool toB = true;
 
-    for (auto _ : state)
+    rig.runChangingEveryBlock (state, [&]
     {
-        state.PauseTiming();
         rig.setFaders (toB ? gainsB : gainsA);
         toB = ! toB;
-        rig.refill();
-        state.ResumeTiming();
-        rig.run();
-    }
-
-    reportPerFrame (state);
+    });
 }
 
 void processorBypassFade (benchmark::State& state)
 {
-    Rig rig;
-    rig.setFaders (gainsA);
-    rig.prepare();
+    Rig rig (gainsA);
     bool bypass = true;
 
-    for (auto _ : state)
+    rig.runChangingEveryBlock (state, [&]
     {
-        state.PauseTiming();
-        rig.set ("bypass", bypass ? 1.0f : 0.0f);
+        setParameter (rig.processor, "bypass", bypass ? 1.0f : 0.0f);
         bypass = ! bypass;
-        rig.refill();
-        state.ResumeTiming();
-        rig.run();
-    }
-
-    reportPerFrame (state);
+    });
 }
 }
 
@@ -129,14 +116,5 @@ BENCHMARK (processorBypassFade);
 
 int main (int argc, char** argv)
 {
-    // The parameter tree runs a timer: JUCE's message machinery must exist.
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::runWithJuce (argc, argv);
 }

@@ -73,11 +73,11 @@ TEST_F (FaderRenderTest, VectorFaderPixels)
     for (auto scale : renderScales)
     {
         const auto image = render (fader, scale);
-        const auto at = [&] (float px, float py) { return argb (pixelAt (image, { px, py }, scale)); };
-        EXPECT_EQ (at (41.0f, 38.0f), argb (colours::text.darker (0.15f))) << "cap at rest, scale " << scale;
-        EXPECT_EQ (at (39.0f, 32.5f), argb (colours::accent)) << "cap line off zero, scale " << scale;
-        EXPECT_EQ (at (29.0f, 45.0f), argb (colours::accentSoft)) << "value bar from 0 dB, scale " << scale;
-        EXPECT_EQ (at (29.0f, 80.0f), argb (colours::background.darker (0.4f))) << "slot, scale " << scale;
+        const auto at = [&] (float px, float py) { return describe (pixelAt (image, { px, py }, scale)); };
+        EXPECT_EQ (at (41.0f, 38.0f), describe (colours::text.darker (0.15f))) << "cap at rest, scale " << scale;
+        EXPECT_EQ (at (39.0f, 32.5f), describe (colours::accent)) << "cap line off zero, scale " << scale;
+        EXPECT_EQ (at (29.0f, 45.0f), describe (colours::accentSoft)) << "value bar from 0 dB, scale " << scale;
+        EXPECT_EQ (at (29.0f, 80.0f), describe (colours::background.darker (0.4f))) << "slot, scale " << scale;
         EXPECT_EQ (pixelAt (image, { 2.0f, 80.0f }, scale).getAlpha(), 0) << "no background, scale " << scale;
     }
 
@@ -87,8 +87,8 @@ TEST_F (FaderRenderTest, VectorFaderPixels)
     for (auto scale : renderScales)
     {
         const auto image = render (fader, scale);
-        EXPECT_EQ (argb (pixelAt (image, { 39.0f, 53.5f }, scale)), argb (colours::outline.darker (0.2f))) << "cap line at zero, scale " << scale;
-        EXPECT_EQ (argb (pixelAt (image, { 29.0f, 30.0f }, scale)), argb (colours::background.darker (0.4f))) << "no value bar at zero, scale " << scale;
+        EXPECT_EQ (describe (pixelAt (image, { 39.0f, 53.5f }, scale)), describe (colours::outline.darker (0.2f))) << "cap line at zero, scale " << scale;
+        EXPECT_EQ (describe (pixelAt (image, { 29.0f, 30.0f }, scale)), describe (colours::background.darker (0.4f))) << "no value bar at zero, scale " << scale;
     }
     writePng (render (fader, 2.0f), "fader-zero");
 }
@@ -101,7 +101,7 @@ TEST_F (FaderRenderTest, HoveredCapIsBrighter)
     ASSERT_TRUE (fader.isMouseOverOrDragging());
 
     for (auto scale : renderScales)
-        EXPECT_EQ (argb (pixelAt (render (fader, scale), { 41.0f, 38.0f }, scale)), argb (colours::text)) << "scale " << scale;
+        EXPECT_EQ (describe (pixelAt (render (fader, scale), { 41.0f, 38.0f }, scale)), describe (colours::text)) << "scale " << scale;
 
     writePng (render (fader, 2.0f), "fader-hovered");
 }
@@ -133,14 +133,14 @@ TEST_F (SelectorRenderTest, VectorSelectorPixels)
         for (auto scale : renderScales)
         {
             const auto image = render (selector, scale);
-            EXPECT_EQ (argb (pixelAt (image, c.dot, scale)), argb (colours::accent)) << "dot, value " << c.value << ", scale " << scale;
-            EXPECT_EQ (argb (pixelAt (image, centre, scale)), argb (colours::panel)) << "hub, scale " << scale;
-            EXPECT_EQ (argb (pixelAt (image, { 100.0f, 72.0f }, scale)), argb (colours::panel.brighter (0.1f))) << "body, scale " << scale;
+            EXPECT_EQ (describe (pixelAt (image, c.dot, scale)), describe (colours::accent)) << "dot, value " << c.value << ", scale " << scale;
+            EXPECT_EQ (describe (pixelAt (image, centre, scale)), describe (colours::panel)) << "hub, scale " << scale;
+            EXPECT_EQ (describe (pixelAt (image, { 100.0f, 72.0f }, scale)), describe (colours::panel.brighter (0.1f))) << "body, scale " << scale;
             EXPECT_EQ (pixelAt (image, { 5.0f, 95.0f }, scale).getAlpha(), 0) << "no background";
 
             if (! c.tick.isEmpty())
             {
-                EXPECT_EQ (argb (pixelAt (image, c.tick.getCentre(), scale)), argb (colours::accent)) << "selected tick, scale " << scale;
+                EXPECT_EQ (describe (pixelAt (image, c.tick.getCentre(), scale)), describe (colours::accent)) << "selected tick, scale " << scale;
             }
 
             if (scale >= 2.0f)
@@ -163,7 +163,7 @@ TEST_F (SelectorRenderTest, HoveredKnobIsBrighter)
     ASSERT_TRUE (selector.knob.isMouseOverOrDragging());
 
     for (auto scale : renderScales)
-        EXPECT_EQ (argb (pixelAt (render (selector, scale), { 100.0f, 72.0f }, scale)), argb (colours::panel.brighter (0.25f))) << "scale " << scale;
+        EXPECT_EQ (describe (pixelAt (render (selector, scale), { 100.0f, 72.0f }, scale)), describe (colours::panel.brighter (0.25f))) << "scale " << scale;
 
     writePng (render (selector, 2.0f), "selector-hovered");
 }
@@ -229,7 +229,7 @@ TEST_F (OnButtonRenderTest, LitUnlitAndHoveredFills)
         for (auto scale : renderScales)
         {
             const auto image = render (button, scale);
-            EXPECT_EQ (argb (pixelAt (image, { 8.0f, 15.0f }, scale)), argb (c.fill)) << c.name << ", scale " << scale;
+            EXPECT_EQ (describe (pixelAt (image, { 8.0f, 15.0f }, scale)), describe (c.fill)) << c.name << ", scale " << scale;
             if (scale >= 2.0f)
             {
                 EXPECT_EQ (pixelAt (image, { 0.2f, 15.0f }, scale).getAlpha(), 0) << "nothing outside the outline";

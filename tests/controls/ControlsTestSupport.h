@@ -1,10 +1,13 @@
 #pragma once
 
 // Shared pieces of the control tests: a host-side recorder of parameter
-// gestures and changes, pointer gestures made of real mouse events handed to
-// a component's handlers, a window that routes mouse input through the
-// desktop's mouse source (so hover and held-button states are real), message
-// pumping, and rendering a component into an image.
+// gestures and changes, and pointer gestures made of real mouse events handed
+// to a component's handlers; over tests/support's windows that route mouse
+// input through the desktop's mouse source (so hover and held-button states
+// are real), message pumping, and rendering a component into an image.
+
+#include "Desktop.h"
+#include "Rendering.h"
 
 #include "PluginProcessor.h"
 #include "VelmoraControls.h"
@@ -13,20 +16,10 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <cmath>
-#include <dlfcn.h>
-#include <functional>
 #include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
-
-namespace juce
-{
-// The Linux message loop's single dispatch step; the framework's own plug-in
-// clients pump their message thread with it.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace controlstest
 {
@@ -164,15 +157,7 @@ protected:
 };
 
 //==============================================================================
-inline juce::MouseEvent mouseEvent (juce::Component& c, juce::Point<float> position, juce::ModifierKeys mods,
-                                    juce::Point<float> downPosition, juce::Time downTime, int clicks, bool dragged)
-{
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods,
-                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                             juce::MouseInputSource::defaultTiltY, &c, &c, juce::Time::getCurrentTime(),
-                             downPosition, downTime, clicks, dragged);
-}
+using testsupport::mouseEvent;
 
 // One pointer gesture on a component: real mouse events from the desktop's
 // main mouse source, handed to the component's handlers in the order the
@@ -243,113 +228,19 @@ private:
 };
 
 //==============================================================================
-// Puts a component in a window of its own and sends mouse input through the
+// A component in a window of its own, with mouse input sent through the
 // window's peer, so that the desktop's mouse source tracks it: hover and
 // held-button states then read as they do for a user.
-class Window
-{
-public:
-    explicit Window (juce::Component& c) : component (c)
-    {
-        ignoreXErrors();
-        component.addToDesktop (0);
-        component.setVisible (true);
-        clock() += 1000; // never a double-click with an earlier test's press
-    }
+using Window = testsupport::DesktopWindow;
 
-    ~Window()
-    {
-        send ({ -1000.0f, -1000.0f }, {});
-        component.removeFromDesktop();
-    }
-
-    void move (juce::Point<float> p) { send (p, {}); }
-    void press (juce::Point<float> p) { send (p, juce::ModifierKeys::leftButtonModifier); }
-    void drag (juce::Point<float> p) { send (p, juce::ModifierKeys::leftButtonModifier); }
-    void release (juce::Point<float> p) { send (p, {}); }
-
-private:
-    // The test X server runs no window manager, so atoms such as WM_PROTOCOLS
-    // do not exist and the framework's window code sets them anyway. A host
-    // installs an X error handler that shrugs such errors off (the framework
-    // only installs its own in stand-alone apps); Xlib's default one would end
-    // the process.
-    static void ignoreXErrors()
-    {
-        static const bool installed = []
-        {
-            using Handler = int (*) (void*, void*);
-            using SetHandler = Handler (*) (Handler);
-
-            if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY))
-                if (auto* set = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
-                    set ([] (void*, void*) { return 0; });
-
-            return true;
-        }();
-        juce::ignoreUnused (installed);
-    }
-
-    static juce::int64& clock()
-    {
-        static juce::int64 t = juce::Time::currentTimeMillis();
-        return t;
-    }
-
-    void send (juce::Point<float> p, juce::ModifierKeys mods)
-    {
-        if (auto* peer = component.getPeer())
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, mods,
-                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                    clock() += 20);
-    }
-
-    juce::Component& component;
-};
+using testsupport::pumpMessagesUntil;
+using testsupport::pumpPendingMessages;
 
 //==============================================================================
-// Runs the message loop until the condition holds or the time is up.
-inline bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMs = 2000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    }
-
-    return true;
-}
-
-// Everything already posted to the message loop, dispatched.
-inline void pumpPendingMessages()
-{
-    for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++i) {}
-}
-
-//==============================================================================
-// The component and its children as the screen would show them at that
-// pixel scale, opacity included.
-inline juce::Image render (juce::Component& c, float scale)
-{
-    juce::Image image (juce::Image::ARGB,
-                       juce::jmax (1, juce::roundToInt ((float) c.getWidth() * scale)),
-                       juce::jmax (1, juce::roundToInt ((float) c.getHeight() * scale)), true);
-    juce::Graphics g (image);
-    g.addTransform (juce::AffineTransform::scale (scale));
-    c.paintEntireComponent (g, false);
-    return image;
-}
-
-// The pixel that covers a point given in component pixels.
-inline juce::Colour pixelAt (const juce::Image& image, juce::Point<float> p, float scale)
-{
-    return image.getPixelAt ((int) std::floor (p.x * scale), (int) std::floor (p.y * scale));
-}
+using testsupport::describe;
+using testsupport::pixelAt;
+using testsupport::render;
+using testsupport::renderScales;
 
 inline bool isBlank (const juce::Image& image)
 {
@@ -359,8 +250,4 @@ inline bool isBlank (const juce::Image& image)
                 return false;
     return true;
 }
-
-inline std::string argb (juce::Colour c) { return c.toDisplayString (true).toStdString(); }
-
-constexpr std::array<float, 4> renderScales { 1.0f, 1.5f, 2.0f, 3.0f };
 }

@@ -496,7 +496,7 @@ TEST_F (FaderTest, NotANumberFromTheHostNeverStallsAGlide)
     param (weight).setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
     host.clear();
     const auto image = render (fader, 2.0f);
-    EXPECT_EQ (argb (pixelAt (image, { x, 50.0f }, 2.0f)), argb (mirl::colours::background.darker (0.4f))) << "the slot without a cap";
+    EXPECT_EQ (describe (pixelAt (image, { x, 50.0f }, 2.0f)), describe (mirl::colours::background.darker (0.4f))) << "the slot without a cap";
 
     Pointer pointer (fader);
     pointer.press ({ x, 30.0f });

@@ -11,9 +11,10 @@ namespace
 {
 using velmora::Kind;
 
-constexpr int weight = 0, body = 1, voice = 3, air = 5;
-constexpr double boostDb = 3.0, cutDb = -3.0;
-constexpr double rate44k = 44100.0, rate48k = 48000.0;
+using namespace dsptest;
+
+constexpr int weight = 0, body = 1, air = 5;
+constexpr double cutDb = -3.0;
 constexpr double figureToleranceDb = 0.0005;  // the figures are given to 0.001 dB
 constexpr double matchToleranceDb = 1.0e-6;   // matched points are exact up to rounding
 

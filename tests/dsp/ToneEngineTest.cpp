@@ -18,18 +18,7 @@ using velmora::Engine;
 using velmora::Gains;
 using velmora::Stereo;
 
-constexpr int voice = 3;
-constexpr double boostDb = 3.0;
-constexpr double rate44k = 44100.0, rate48k = 48000.0;
-constexpr double gainToleranceDb = 0.01;
-constexpr double voiceHz = 1200.0;
-
-Gains voiceBoost()
-{
-    Gains g {};
-    g[voice] = boostDb;
-    return g;
-}
+using namespace dsptest;
 
 bool bitIdentical (const std::vector<float>& a, const std::vector<float>& b)
 {
@@ -50,18 +39,29 @@ void runInBlocks (Engine& e, std::vector<float>& l, std::vector<float>& r, int b
     }
 }
 
+// A prepared engine (not bypassed, mode both) and stereo noise (seeds seed
+// and seed + 1) with a copy to process in place.
+struct NoiseRun
+{
+    NoiseRun (double sampleRate, const Gains& gains, int numSamples, unsigned seed)
+        : inL (measure::noise (numSamples, seed)), inR (measure::noise (numSamples, seed + 1))
+    {
+        e.prepare (sampleRate, true, gains, Stereo::both, 0.0);
+    }
+
+    Engine e;
+    const std::vector<float> inL, inR;
+    std::vector<float> l = inL, r = inR;
+};
+
 TEST (ToneEngine, flatAndNotBypassedLeavesEverySampleUntouched)
 {
-    Engine e;
-    e.prepare (rate48k, true, {}, Stereo::both, 0.0);
-    const auto inL = measure::noise (4096, 1), inR = measure::noise (4096, 2);
-    auto l = inL, r = inR;
+    NoiseRun run (rate48k, {}, 4096, 1);
+    runInBlocks (run.e, run.l, run.r, 333, {}, Stereo::both, 0.0);
 
-    runInBlocks (e, l, r, 333, {}, Stereo::both, 0.0);
-
-    EXPECT_TRUE (bitIdentical (l, inL)) << "left untouched";
-    EXPECT_TRUE (bitIdentical (r, inR)) << "right untouched";
-    EXPECT_EQ (e.subSample, 0) << "the grid is held at 0 while idle";
+    EXPECT_TRUE (bitIdentical (run.l, run.inL)) << "left untouched";
+    EXPECT_TRUE (bitIdentical (run.r, run.inR)) << "right untouched";
+    EXPECT_EQ (run.e.subSample, 0) << "the grid is held at 0 while idle";
 }
 
 struct GlideCase
@@ -336,10 +336,8 @@ TEST (ToneEngine, bypassCrossfadeLengths)
 {
     for (const auto& c : { FadeCase { rate48k, 960 }, FadeCase { rate44k, 883 } })
     {
-        Engine e;
-        e.prepare (c.sampleRate, true, voiceBoost(), Stereo::both, 0.0);
-        const auto inL = measure::noise (4000, 21), inR = measure::noise (4000, 22);
-        auto l = inL, r = inR;
+        NoiseRun run (c.sampleRate, voiceBoost(), 4000, 21);
+        auto& [e, inL, inR, l, r] = run;
         e.process (l.data(), r.data(), 1000);  // settled, fully processed
 
         int samples = 0;
@@ -381,15 +379,12 @@ TEST (ToneEngine, bypassCrossfadeLengths)
 
 TEST (ToneEngine, bypassWhileFlatFadesInvisiblyThenIdles)
 {
-    Engine e;
-    e.prepare (rate48k, true, {}, Stereo::both, 0.0);
-    const auto inL = measure::noise (2000, 31), inR = measure::noise (2000, 32);
-    auto l = inL, r = inR;
-    runInBlocks (e, l, r, 100, {}, Stereo::both, 1.0);
+    NoiseRun run (rate48k, {}, 2000, 31);
+    runInBlocks (run.e, run.l, run.r, 100, {}, Stereo::both, 1.0);
 
-    EXPECT_TRUE (bitIdentical (l, inL) && bitIdentical (r, inR)) << "wet and dry are equal while flat";
-    EXPECT_EQ (e.bypassMix, 1.0) << "fade finished";
-    EXPECT_EQ (e.subSample, 0) << "idle once the fade is over";
+    EXPECT_TRUE (bitIdentical (run.l, run.inL) && bitIdentical (run.r, run.inR)) << "wet and dry are equal while flat";
+    EXPECT_EQ (run.e.bypassMix, 1.0) << "fade finished";
+    EXPECT_EQ (run.e.subSample, 0) << "idle once the fade is over";
 }
 
 TEST (ToneEngine, veryLowRatesSwitchInOneSampleAndGlideInOneStep)

@@ -1,46 +1,26 @@
 #pragma once
 
-// What the editor-base tests stand on: a plain processor, a small editor
+// What the editor-base tests stand on: the tests' processor, a small editor
 // derived from the kit's editor base, resource tables made by the test (real
 // PNG bytes and JSON text behind a mirl::ArtSource), a graphics context that
 // records the fonts, glyphs and pictures a paint uses, and pixel helpers.
+
+#include "ArtTable.h"
+#include "Rendering.h"
+#include "TestProcessor.h"
 
 #include "mirl/EditorBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace editortest
 {
-// A minimal processor: no buses that matter, no parameters, no editor of its own.
-class TestProcessor : public juce::AudioProcessor
-{
-public:
-    TestProcessor();
-
-    const juce::String getName() const override { return "Test"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    using juce::AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
+using testsupport::TestProcessor;
 
 // The smallest product editor: it records what the base hands its layout hook
 // and opens the base's protected members to the tests.
@@ -64,15 +44,8 @@ public:
 };
 
 //==============================================================================
-// A resource table built by a test: identifiers in the table's form
-// ("panel1x_png", "art_json") with their bytes.
-struct TableEntry
-{
-    std::string identifier;
-    juce::MemoryBlock bytes;
-};
-
-// Fixture tables, each with its own name list (the cache's key) and lookup.
+// Fixture tables (tests/support's resource tables), each with its own name
+// list (the cache's key) and lookup, made once and kept for the whole run.
 enum class Table
 {
     face,        // panel, logo and a layout document like the product's
@@ -100,7 +73,6 @@ inline const juce::Colour backdropColour { 0xFF808080 };
 // which density was drawn).
 inline constexpr int facePanelWidth[3] = { 52, 104, 156 };
 
-juce::MemoryBlock pngBytes (const juce::Image&);
 juce::Image solidImage (int w, int h, juce::Colour);
 
 //==============================================================================
@@ -173,6 +145,5 @@ juce::Image snapshot (juce::Component&, float displayScale = 1.0f);
 // Channel distance between two colours (max over r, g, b, a).
 int colourDistance (juce::Colour, juce::Colour);
 
-// Folder for PNG renders (inside the build tree).
-juce::File renderFolder();
+using testsupport::renderFolder;
 }

@@ -4,9 +4,6 @@
 
 #include "FaceTestSupport.h"
 
-// Real pointer input through a window, and the message loop's dispatch step.
-#include "../controls/ControlsTestSupport.h"
-
 #include <cmath>
 #include <limits>
 
@@ -124,13 +121,13 @@ TEST (Animation, PointerSpringsFromBothToMidAndRestsExactly)
     Rig rig;
     auto& e = *rig.editor;
 
-    RepaintTap tap (e);
+    RepaintRecorder tap (e);
     e.tick();
     EXPECT_TRUE (e.pointerInit);
     EXPECT_EQ (e.pointerAngle, 0.0f) << "the first tick puts the pointer on its detent";
     EXPECT_TRUE (tap.areas().empty()) << "and repaints nothing: " << list (tap.areas());
 
-    setFromHost (rig.processor, "stereo", 1.0f);
+    setParameter (rig.processor, "stereo", 1.0f);
     ASSERT_EQ (e.pointerTarget(), 37.3f);
     tap.clear();
 
@@ -158,7 +155,7 @@ TEST (Animation, PointerSpringsFromBothToMidAndRestsExactly)
     EXPECT_TRUE (tap.areas().empty()) << list (tap.areas());
 
     // Mid to Side: a slight overshoot, then exactly 73.9.
-    setFromHost (rig.processor, "stereo", 2.0f);
+    setParameter (rig.processor, "stereo", 2.0f);
     peak = 0.0f;
 
     for (int i = 0; i < 60; ++i)
@@ -211,7 +208,7 @@ TEST (Animation, EjectLockOutAndEnd)
 
     // The judder repaints tray and button every tick, and once more on the
     // first tick after 1.2 s, which ends it.
-    RepaintTap tap (e);
+    RepaintRecorder tap (e);
     e.tick();
     e.tick();
     e.ejectStartMs = now() - 1100.0;
@@ -232,7 +229,7 @@ TEST (Animation, GlowSettlesOnTheOutputLevel)
 {
     Rig rig;
     auto& e = *rig.editor;
-    RepaintTap tap (e);
+    RepaintRecorder tap (e);
 
     // -24 dB RMS of real audio through the processor.
     const float amplitude = std::sqrt (2.0f) * std::pow (10.0f, -24.0f / 20.0f);
@@ -282,7 +279,7 @@ TEST (Animation, ReelsFollowTheTransportAndIgnoreJumps)
 {
     Rig rig;
     auto& e = *rig.editor;
-    RepaintTap tap (e);
+    RepaintRecorder tap (e);
 
     rig.playHead.seconds = 10.0;
     rig.step (0.0);
@@ -382,7 +379,7 @@ TEST (Animation, IdleFaceRepaintsNothing)
     for (int i = 0; i < 5; ++i)
         rig.step (0.0);
 
-    RepaintTap tap (e);
+    RepaintRecorder tap (e);
 
     for (int i = 0; i < 120; ++i)
         rig.step (0.0);
@@ -400,7 +397,7 @@ TEST (Animation, RepaintAreasAtTwoScales)
         const auto label = std::to_string (c.width) + "x" + std::to_string (c.height);
 
         rig.step (0.0);
-        RepaintTap tap (e);
+        RepaintRecorder tap (e);
 
         rig.step (tickSeconds);
         EXPECT_EQ (tap.areas(), std::vector<IRect> { c.reels }) << label << " reels: " << list (tap.areas());
@@ -413,7 +410,7 @@ TEST (Animation, RepaintAreasAtTwoScales)
         rig.processor.outputLevel.store (0.5f / std::sqrt (2.0f)); // steady from here on
         for (int i = 0; i < 60; ++i)
             e.tick();
-        setFromHost (rig.processor, "stereo", 2.0f);
+        setParameter (rig.processor, "stereo", 2.0f);
         tap.clear();
         e.tick();
         EXPECT_EQ (tap.areas(), std::vector<IRect> { c.pointer }) << label << " pointer: " << list (tap.areas());
@@ -448,10 +445,10 @@ TEST (Handlers, EachRepaintsWhatItChanged)
         e.holdAnimation();
         e.setSize (c.width, c.height);
         const auto label = std::to_string (c.width);
-        RepaintTap tap (e);
+        RepaintRecorder tap (e);
 
         // A fader: itself (the slider and its own handler first), itself grown by R(12), the window.
-        setFromHost (processor, "weight", 1.5f);
+        setParameter (processor, "weight", 1.5f);
         const auto faderAreas = tap.areas();
         ASSERT_GE (faderAreas.size(), (size_t) 3) << list (faderAreas);
         EXPECT_EQ (std::vector<IRect> (faderAreas.end() - 2, faderAreas.end()), (std::vector<IRect> { c.fader0Grown, c.window }))
@@ -461,14 +458,14 @@ TEST (Handlers, EachRepaintsWhatItChanged)
 
         // The selector: its bounds only (its own repaint lies inside them).
         tap.clear();
-        setFromHost (processor, "stereo", 1.0f);
+        setParameter (processor, "stereo", 1.0f);
         ASSERT_FALSE (tap.areas().empty());
         EXPECT_EQ (tap.areas().back(), c.selector) << label;
         EXPECT_EQ (tap.bounds(), c.selector) << label << " selector: " << list (tap.areas());
 
         // The ON switch, from the host: the switch and the window, whose brightness follows it.
         tap.clear();
-        setFromHost (processor, "bypass", 1.0f);
+        setParameter (processor, "bypass", 1.0f);
         EXPECT_FALSE (e.onSwitch.getToggleState());
         ASSERT_GE (tap.areas().size(), (size_t) 2) << list (tap.areas());
         EXPECT_EQ (tap.areas()[tap.areas().size() - 2], c.onSwitch) << label;
@@ -479,8 +476,8 @@ TEST (Handlers, EachRepaintsWhatItChanged)
     // Without the face a fader change repaints only the fader.
     VelmoraProcessor processor;
     Probe e (processor, mirl::ArtSource {});
-    RepaintTap tap (e);
-    setFromHost (processor, "air", -2.0f);
+    RepaintRecorder tap (e);
+    setParameter (processor, "air", -2.0f);
     ASSERT_FALSE (tap.areas().empty());
     EXPECT_EQ (tap.bounds(), e.faders[5]->getBounds()) << list (tap.areas());
 }
@@ -497,27 +494,20 @@ TEST (Lifetime, ClosingDuringAnEjectOrAGlide)
         // A press beside a cap starts that fader's glide timer.
         auto& fader = *editor->faders[1];
         const juce::Point<float> below (fader.getWidth() * 0.5f, (float) fader.getHeight() - 14.0f);
-        const juce::MouseEvent press (juce::Desktop::getInstance().getMainMouseSource(), below,
-                                      juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                                      &fader, &fader, juce::Time::getCurrentTime(), below, juce::Time::getCurrentTime(), 1, false);
+        const auto press = testsupport::mouseEvent (fader, below, juce::ModifierKeys::leftButtonModifier, below,
+                                                    juce::Time::getCurrentTime(), 1, false);
         fader.mouseDown (press);
         fader.mouseUp (press);
         ASSERT_TRUE (fader.isTimerRunning()) << "the glide runs on after the release";
 
         // Let real timer ticks run for a while, then close mid-animation.
-        const auto until = juce::Time::getMillisecondCounter() + (juce::uint32) (40 * variant);
-        while (juce::Time::getMillisecondCounter() < until)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (1);
+        testsupport::pumpMessagesFor (40 * variant);
 
         EXPECT_TRUE (editor->ejecting);
         editor.reset();
 
         // Nothing of the closed editor runs afterwards.
-        const auto after = juce::Time::getMillisecondCounter() + 100;
-        while (juce::Time::getMillisecondCounter() < after)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (1);
+        testsupport::pumpMessagesFor (100);
     }
 }
 }
@@ -533,7 +523,7 @@ TEST (Animation, PointerLeansWhileTheKnobIsHeld)
     e.tick();
 
     // Real pointer input through a window, so the knob knows it is held.
-    controlstest::Window window (e);
+    testsupport::DesktopWindow window (e);
     const auto knob = e.stereoSelector.knob.getBounds().translated (e.stereoSelector.getX(), e.stereoSelector.getY());
     const auto centre = knob.getCentre().toFloat();
 

@@ -54,7 +54,7 @@ namespace
     void setFaders (VelmoraProcessor& p, const std::array<float, 6>& gainsDb)
     {
         for (size_t i = 0; i < 6; ++i)
-            setFromHost (p, ids[i], gainsDb[i]);
+            setParameter (p, ids[i], gainsDb[i]);
     }
 }
 
@@ -201,16 +201,16 @@ TEST (Curve, IgnoresHostRateStereoModeAndBypass)
     const std::vector<std::function<void()>> changes {
         [&] { processor.prepareToPlay (44100.0, 512); },
         [&] { processor.prepareToPlay (96000.0, 512); },
-        [&] { setFromHost (processor, "stereo", 2.0f); },
-        [&] { setFromHost (processor, "bypass", 1.0f); },
+        [&] { setParameter (processor, "stereo", 2.0f); },
+        [&] { setParameter (processor, "bypass", 1.0f); },
     };
 
     for (size_t k = 0; k < changes.size(); ++k)
     {
         changes[k]();
         // A fader touched and put back rebuilds the curve under the new conditions.
-        setFromHost (processor, "box", 0.0f);
-        setFromHost (processor, "box", 3.0f);
+        setParameter (processor, "box", 0.0f);
+        setParameter (processor, "box", 3.0f);
         EXPECT_EQ (pointsOf (editor.curve), reference) << "change " << k;
     }
 }
@@ -222,7 +222,7 @@ TEST (Curve, DegenerateWindowsAndVectorMode)
         VelmoraProcessor processor;
         Probe editor (processor, source (Fixture::narrowWindow));
         editor.holdAnimation();
-        setFromHost (processor, "voice", 3.0f);
+        setParameter (processor, "voice", 3.0f);
 
         const auto points = pointsOf (editor.curve);
         ASSERT_EQ (points.size(), (size_t) numPoints);
@@ -241,7 +241,7 @@ TEST (Curve, DegenerateWindowsAndVectorMode)
         Probe editor (processor, mirl::ArtSource {});
 
         for (const auto* id : ids)
-            setFromHost (processor, id, 2.0f);
+            setParameter (processor, id, 2.0f);
 
         EXPECT_TRUE (editor.curve.isEmpty()) << "no curve without the face";
     }

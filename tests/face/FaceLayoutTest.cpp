@@ -261,8 +261,8 @@ TEST (Modes, FaceNeedsBothPanelAndCap0)
         EXPECT_FALSE (editor.animator.isTimerRunning()) << "no animator without cap0";
 
         // A fader change repaints that fader only and builds no curve.
-        RepaintTap tap (editor);
-        setFromHost (processor, "box", 2.0f);
+        RepaintRecorder tap (editor);
+        setParameter (processor, "box", 2.0f);
         EXPECT_TRUE (editor.curve.isEmpty());
         ASSERT_FALSE (tap.areas().empty());
         for (const auto& r : tap.areas())

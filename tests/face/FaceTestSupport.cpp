@@ -2,13 +2,6 @@
 
 #include <cmath>
 #include <map>
-#include <memory>
-
-namespace juce
-{
-// The Linux message loop's single dispatch step.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace facetest
 {
@@ -51,24 +44,11 @@ namespace
         return R"({ "design": { "width": 520, "height": 416 }, "layout": {)" + layout + "} }";
     }
 
-    struct Entry
-    {
-        std::string identifier;
-        juce::MemoryBlock bytes;
-    };
-
-    juce::MemoryBlock png (int w, int h, juce::Colour c)
+    juce::Image solid (int w, int h, juce::Colour c)
     {
         juce::Image image (juce::Image::ARGB, w, h, false);
         image.clear (image.getBounds(), c);
-        juce::MemoryOutputStream out;
-        juce::PNGImageFormat().writeImageToStream (image, out);
-        return out.getMemoryBlock();
-    }
-
-    juce::MemoryBlock textBytes (const std::string& s)
-    {
-        return juce::MemoryBlock (s.data(), s.size());
+        return image;
     }
 
     struct Layer
@@ -100,174 +80,71 @@ namespace
         return all;
     }
 
-    std::vector<Entry> makeEntries (Fixture f)
+    void fill (testsupport::ArtTable& table, Fixture f)
     {
-        std::vector<Entry> entries;
-        const auto add = [&] (const std::string& id, juce::MemoryBlock bytes) { entries.push_back ({ id, std::move (bytes) }); };
+        using testsupport::textBytes;
 
         const auto addPictures = [&] (const std::function<bool (const std::string&)>& wanted)
         {
             for (const auto& layer : layers())
                 if (wanted (layer.name))
-                    add (std::string (layer.name) + "1x_png",
-                         png ((int) std::floor (layer.w + 0.5f), (int) std::floor (layer.h + 0.5f), layer.colour));
+                    table.add (std::string (layer.name) + "1x_png",
+                               solid ((int) std::floor (layer.w + 0.5f), (int) std::floor (layer.h + 0.5f), layer.colour));
         };
 
         switch (f)
         {
             case Fixture::solid:
-                add ("art_json", textBytes (document (layoutEntries)));
+                table.add ("art_json", textBytes (document (layoutEntries)));
                 addPictures ([] (const std::string&) { return true; });
                 break;
 
             case Fixture::keyless:
-                add ("art_json", textBytes (document (R"("content": [0, 0, 520, 416])")));
+                table.add ("art_json", textBytes (document (R"("content": [0, 0, 520, 416])")));
                 addPictures ([] (const std::string&) { return true; });
                 break;
 
             case Fixture::panelOnly:
-                add ("art_json", textBytes (document (layoutEntries)));
+                table.add ("art_json", textBytes (document (layoutEntries)));
                 addPictures ([] (const std::string& n) { return n != "cap0"; });
                 break;
 
             case Fixture::cap0Only:
-                add ("art_json", textBytes (document (layoutEntries)));
+                table.add ("art_json", textBytes (document (layoutEntries)));
                 addPictures ([] (const std::string& n) { return n != "panel"; });
                 break;
 
             case Fixture::undecodable:
-                add ("art_json", textBytes (document (layoutEntries)));
+                table.add ("art_json", textBytes (document (layoutEntries)));
                 for (const auto& layer : layers())
-                    add (std::string (layer.name) + "1x_png", textBytes ("\x89PNG but not really a picture"));
+                    table.add (std::string (layer.name) + "1x_png", textBytes ("\x89PNG but not really a picture"));
                 break;
 
             case Fixture::narrowWindow:
-                add ("art_json", textBytes (document (std::string (layoutEntries) + R"(, "window": [100, 140, 4, 5])")));
+                table.add ("art_json", textBytes (document (std::string (layoutEntries) + R"(, "window": [100, 140, 4, 5])")));
                 addPictures ([] (const std::string&) { return true; });
                 break;
 
             case Fixture::count:
                 break;
         }
-
-        return entries;
-    }
-
-    struct Table
-    {
-        std::vector<Entry> entries;
-        std::vector<const char*> names;
-    };
-
-    Table& table (Fixture f)
-    {
-        static std::map<Fixture, std::unique_ptr<Table>> tables;
-        auto& t = tables[f];
-
-        if (t == nullptr)
-        {
-            t = std::make_unique<Table>();
-            t->entries = makeEntries (f);
-
-            for (const auto& e : t->entries)
-                t->names.push_back (e.identifier.c_str());
-        }
-
-        return *t;
-    }
-
-    template <Fixture F>
-    const char* lookup (const char* identifier, int& size)
-    {
-        size = 0;
-
-        if (identifier == nullptr)
-            return nullptr;
-
-        for (const auto& e : table (F).entries)
-        {
-            if (e.identifier == identifier)
-            {
-                size = (int) e.bytes.getSize();
-                return static_cast<const char*> (e.bytes.getData());
-            }
-        }
-
-        return nullptr;
-    }
-
-    template <Fixture F>
-    mirl::ArtSource sourceOf()
-    {
-        auto& t = table (F);
-        return { t.names.data(), (int) t.names.size(), &lookup<F> };
     }
 }
 
 mirl::ArtSource source (Fixture f)
 {
-    switch (f)
-    {
-        case Fixture::solid: return sourceOf<Fixture::solid>();
-        case Fixture::keyless: return sourceOf<Fixture::keyless>();
-        case Fixture::panelOnly: return sourceOf<Fixture::panelOnly>();
-        case Fixture::cap0Only: return sourceOf<Fixture::cap0Only>();
-        case Fixture::undecodable: return sourceOf<Fixture::undecodable>();
-        case Fixture::narrowWindow: return sourceOf<Fixture::narrowWindow>();
-        case Fixture::count: break;
-    }
+    // Made once and kept for the run: the art store cache knows a table by its name list.
+    static std::map<Fixture, testsupport::ArtTable> tables;
 
-    return {};
-}
+    if (f == Fixture::count)
+        return {};
 
-//==============================================================================
-struct RepaintTap::Log : juce::CachedComponentImage
-{
-    std::vector<juce::Rectangle<int>> areas;
-    juce::Component& owner;
+    const auto [entry, isNew] = tables.try_emplace (f);
 
-    explicit Log (juce::Component& c) : owner (c) {}
+    if (isNew)
+        fill (entry->second, f);
 
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override
-    {
-        areas.push_back (owner.getLocalBounds());
-        return false;
-    }
-    bool invalidate (const juce::Rectangle<int>& area) override
-    {
-        areas.push_back (area);
-        return false;
-    }
-    void releaseResources() override {}
-};
-
-RepaintTap::RepaintTap (juce::Component& c) : component (c)
-{
-    log = new Log (c);
-    component.setCachedComponentImage (log);
-    // Repaints only travel through visible components.
-    component.setVisible (true);
-    clear();
-}
-
-RepaintTap::~RepaintTap()
-{
-    component.setCachedComponentImage (nullptr);
-}
-
-const std::vector<juce::Rectangle<int>>& RepaintTap::areas() const { return log->areas; }
-
-void RepaintTap::clear() { log->areas.clear(); }
-
-juce::Rectangle<int> RepaintTap::bounds() const
-{
-    juce::Rectangle<int> all;
-
-    for (const auto& r : log->areas)
-        all = all.getUnion (r);
-
-    return all;
+    return entry->second.source();
 }
 
 //==============================================================================
@@ -296,51 +173,12 @@ void runBlock (VelmoraProcessor& p, int numSamples, float amplitude, int channel
     p.processBlock (buffer, midi);
 }
 
-void setFromHost (VelmoraProcessor& p, const juce::String& id, float plainValue)
-{
-    auto* param = p.apvts.getParameter (id);
-    param->setValueNotifyingHost (param->convertTo0to1 (plainValue));
-}
-
-void pumpMessages()
-{
-    for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++i) {}
-}
-
 //==============================================================================
-juce::Image render (juce::Component& c, float displayScale)
-{
-    juce::Image image (juce::Image::ARGB,
-                       juce::jmax (1, juce::roundToInt ((float) c.getWidth() * displayScale)),
-                       juce::jmax (1, juce::roundToInt ((float) c.getHeight() * displayScale)), true);
-    juce::Graphics g (image);
-    g.addTransform (juce::AffineTransform::scale (displayScale));
-    c.paintEntireComponent (g, false);
-    return image;
-}
-
-juce::Colour pixelAt (const juce::Image& image, juce::Point<float> p, float displayScale)
-{
-    return image.getPixelAt ((int) std::floor (p.x * displayScale), (int) std::floor (p.y * displayScale));
-}
-
 int distance (juce::Colour a, juce::Colour b)
 {
     return juce::jmax (std::abs ((int) a.getRed() - (int) b.getRed()),
                        std::abs ((int) a.getGreen() - (int) b.getGreen()),
                        std::abs ((int) a.getBlue() - (int) b.getBlue()));
-}
-
-std::string describe (juce::Colour c)
-{
-    return c.toDisplayString (true).toStdString();
-}
-
-juce::File renderFolder()
-{
-    juce::File folder (VELMORA_RENDER_DIR);
-    folder.createDirectory();
-    return folder;
 }
 
 std::vector<juce::Point<float>> pointsOf (const juce::Path& path)

@@ -2,9 +2,16 @@
 
 // What the face tests stand on: the product editor with its members opened
 // to the tests, resource tables made by the test (real PNG bytes and JSON
-// text behind a mirl::ArtSource), a tap on the editor that records every area
-// asked to be repainted, a play head and real audio blocks to feed the
-// processor's published members, and rendering into images.
+// text behind a mirl::ArtSource), a play head and real audio blocks to feed
+// the processor's published members; and from tests/support a recorder of
+// every area the editor asks to repaint, real windows and message pumping,
+// and rendering into images.
+
+#include "ArtTable.h"
+#include "Desktop.h"
+#include "ProcessorRig.h"
+#include "Rendering.h"
+#include "RepaintRecorder.h"
 
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
@@ -13,8 +20,6 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,27 +86,7 @@ inline const juce::Colour recess { 0xFF0B0B0A };
 inline const juce::Colour phosphor { 0xFF86FFA6 };
 }
 
-//==============================================================================
-// Records the areas a component and its children ask to repaint, in the
-// component's coordinates, through the component's cached-image hook. While
-// installed the component paints nothing, so a test removes it before rendering.
-class RepaintTap
-{
-public:
-    explicit RepaintTap (juce::Component&);
-    ~RepaintTap();
-
-    const std::vector<juce::Rectangle<int>>& areas() const;
-    void clear();
-
-    // The smallest rectangle holding every recorded area.
-    juce::Rectangle<int> bounds() const;
-
-private:
-    struct Log;
-    juce::Component& component;
-    Log* log = nullptr; // owned by the component
-};
+using testsupport::RepaintRecorder;
 
 //==============================================================================
 // A play head whose position the test moves.
@@ -117,28 +102,20 @@ struct TestPlayHead final : juce::AudioPlayHead
 void runBlock (VelmoraProcessor&, int numSamples, float amplitude, int channels = 2);
 
 // Sets a parameter from the host side, on the message thread.
-void setFromHost (VelmoraProcessor&, const juce::String& id, float plainValue);
+using rig::setParameter;
 
-// Every message already posted, dispatched.
-void pumpMessages();
+using testsupport::pumpPendingMessages;
 
 //==============================================================================
-// The editor and its children as a display of that scale would show them.
-juce::Image render (juce::Component&, float displayScale = 1.0f);
-
-// The pixel covering a point in component pixels.
-juce::Colour pixelAt (const juce::Image&, juce::Point<float>, float displayScale = 1.0f);
+using testsupport::describe;
+using testsupport::pixelAt;
+using testsupport::render;
+using testsupport::renderFolder;
+using testsupport::renderScales;
 
 // Largest channel difference (r, g, b).
 int distance (juce::Colour, juce::Colour);
 
-std::string describe (juce::Colour);
-
-// Where renders go (inside the build tree).
-juce::File renderFolder();
-
 // The points of a path's sub-paths, in order.
 std::vector<juce::Point<float>> pointsOf (const juce::Path&);
-
-constexpr std::array<float, 4> renderScales { 1.0f, 1.5f, 2.0f, 3.0f };
 }

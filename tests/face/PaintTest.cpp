@@ -86,7 +86,7 @@ TEST (Paint, CurveBrightnessFollowsOnAndGlow)
 
         for (const auto& c : cases)
         {
-            setFromHost (face.processor, "bypass", c.bypass ? 1.0f : 0.0f);
+            setParameter (face.processor, "bypass", c.bypass ? 1.0f : 0.0f);
             e.glow = c.glow;
             const auto image = render (e);
             const auto label = std::string (c.label) + " at " + std::to_string (width);
@@ -174,7 +174,7 @@ TEST (Paint, CapsFollowTheirFaders)
 
         for (const float v : values)
         {
-            setFromHost (face.processor, "bite", v);
+            setParameter (face.processor, "bite", v);
             const auto image = render (e);
             const auto& fader = *e.faders[4];
             const auto label = std::to_string (width) + " at " + std::to_string (v) + " dB";
@@ -259,7 +259,7 @@ TEST (Paint, PointerBeforeTheFirstTickAndAfterTheSpring)
 {
     Face face;
     auto& e = *face.editor;
-    setFromHost (face.processor, "stereo", 2.0f);
+    setParameter (face.processor, "stereo", 2.0f);
 
     // Before any tick the pointer is drawn on its target (73.9 degrees):
     // the same picture as after the spring has come to rest there.
@@ -279,7 +279,7 @@ TEST (Paint, PointerBeforeTheFirstTickAndAfterTheSpring)
     // The turned square's corner: at 73.9 degrees the unturned top-left corner is bare panel.
     EXPECT_EQ (pixelAt (after, face.at (411.0f, 178.0f)), colour::panel);
 
-    setFromHost (face.processor, "stereo", 0.0f);
+    setParameter (face.processor, "stereo", 0.0f);
     for (int i = 0; i < 60; ++i)
         e.tick();
     EXPECT_EQ (pixelAt (render (e), face.at (411.0f, 178.0f)), colour::pointer) << "unturned at Both";

@@ -64,10 +64,10 @@ TEST (Renders, WrittenForLooking)
         ASSERT_EQ (e.hasFace(), s.face) << s.name;
 
         for (size_t i = 0; i < 6; ++i)
-            setFromHost (processor, ids[i], s.faders[i]);
+            setParameter (processor, ids[i], s.faders[i]);
 
-        setFromHost (processor, "stereo", (float) s.stereo);
-        setFromHost (processor, "bypass", s.bypass ? 1.0f : 0.0f);
+        setParameter (processor, "stereo", (float) s.stereo);
+        setParameter (processor, "bypass", s.bypass ? 1.0f : 0.0f);
         e.setSize (s.width, s.height);
 
         // The pointer at rest, the glow where the case wants it.

@@ -9,18 +9,14 @@
 #include "HostTestSupport.h"
 #include "WindowCapture.h"
 
-namespace hostkit
-{
-void PrintTo (Format f, std::ostream* os) { *os << formatName (f); }
-}
-
 namespace
 {
 using hostkit::Format;
 using IRect = juce::Rectangle<int>;
 
-constexpr double rate48k = 48000.0;
-constexpr int blockSize = 512;
+using hosttest::blockSize;
+using hosttest::ours;
+
 constexpr int settleMs = 700; // glides, the pointer's spring and the plug-in's repaints
 
 std::string str (IRect r) { return r.toString().toStdString(); }
@@ -31,16 +27,6 @@ const IRect curveWindow { 95, 134, 290, 24 };
 const IRect pointerArea { 407, 174, 93, 92 };
 const IRect onSwitchArea { 436, 272, 31, 54 };    // the switch with the lamp above it
 const IRect reelsArea { 280, 0, 96, 21 };          // turning while audio runs without a transport
-
-juce::AudioProcessorParameter* ours (juce::AudioPluginInstance& instance, const juce::String& name)
-{
-    for (auto* p : instance.getParameters())
-        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p))
-            if (! hosted->getParameterID().startsWith ("sym:") && p->getName (100) == name)
-                return p;
-
-    return nullptr;
-}
 
 // What the screen shows of the editor in its window.
 hosteditortest::Capture captureEditor (hostkit::EditorWindow& window)
@@ -101,54 +87,47 @@ IRect changedArea (const hosteditortest::Capture& a, const hosteditortest::Captu
     return changed;
 }
 
-class HostedFace : public ::testing::TestWithParam<Format>
+class HostedFace : public hosttest::BundleEditorTest
 {
 protected:
     void SetUp() override
     {
-        if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
-            GTEST_SKIP() << "no display (run under xvfb-run)";
+        BundleEditorTest::SetUp();
 
         // Pixels are compared only on a true-colour screen (xvfb-run -s "-screen 0 1920x1080x24").
         pixels = hosteditortest::screenDepth() >= 24;
     }
 
-    std::unique_ptr<juce::AudioPluginInstance> loadPrepared()
+    // A prepared instance with its editor open at the screen's corner, and
+    // the face it shows once painted.
+    void openOne()
     {
-        juce::String error;
-        auto instance = hosttest::session().load (GetParam(), hosttest::identifierFor (GetParam()), rate48k, blockSize, error);
-        EXPECT_NE (instance, nullptr) << error;
+        instance = loadPrepared();
+        ASSERT_NE (instance, nullptr);
 
-        if (instance != nullptr)
-        {
-            EXPECT_TRUE (hostkit::prepare (*instance, rate48k, blockSize));
-        }
-
-        return instance;
+        window = std::make_unique<hostkit::EditorWindow> (*instance);
+        ASSERT_TRUE (window->isOpen()) << what();
+        window->getWindow()->setTopLeftPosition (0, 0);
+        firstFace = waitForFace (*window);
     }
 
-    juce::String what() const { return hostkit::formatName (GetParam()); }
-
     bool pixels = false;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    std::unique_ptr<hostkit::EditorWindow> window;
+    hosteditortest::Capture firstFace;
 };
 
 //==============================================================================
 TEST_P (HostedFace, ResizesFromDesignSizeToTheLargestAndBack)
 {
-    auto instance = loadPrepared();
-    ASSERT_NE (instance, nullptr);
+    ASSERT_NO_FATAL_FAILURE (openOne());
 
-    hostkit::EditorWindow window (*instance);
-    ASSERT_TRUE (window.isOpen()) << what();
-    window.getWindow()->setTopLeftPosition (0, 0);
-    const auto first = waitForFace (window);
-
-    EXPECT_EQ (window.getEditor()->getWidth(), 520) << what();
-    EXPECT_EQ (window.getEditor()->getHeight(), 416) << what();
+    EXPECT_EQ (window->getEditor()->getWidth(), 520) << what();
+    EXPECT_EQ (window->getEditor()->getHeight(), 416) << what();
 
     if (pixels)
     {
-        ASSERT_TRUE (first.valid()) << what();
+        ASSERT_TRUE (firstFace.valid()) << what();
     }
 
     const std::vector<std::pair<int, int>> sizes { { 780, 624 }, { 1040, 832 }, { 1000, 500 }, { 2000, 1600 },
@@ -156,7 +135,7 @@ TEST_P (HostedFace, ResizesFromDesignSizeToTheLargestAndBack)
 
     for (const auto& [w, h] : sizes)
     {
-        const auto taken = window.resize (w, h);
+        const auto taken = window->resize (w, h);
         hostkit::Session::pump (200);
         EXPECT_EQ (taken.getWidth(), w) << what() << " asked for " << w << "x" << h;
         EXPECT_EQ (taken.getHeight(), h) << what() << " asked for " << w << "x" << h;
@@ -167,23 +146,17 @@ TEST_P (HostedFace, ResizesFromDesignSizeToTheLargestAndBack)
 
     if (pixels)
     {
-        const auto again = captureEditor (window);
-        EXPECT_TRUE (changedArea (first, again).isEmpty()) << what() << ": changed " << str (changedArea (first, again));
+        const auto again = captureEditor (*window);
+        EXPECT_TRUE (changedArea (firstFace, again).isEmpty()) << what() << ": changed " << str (changedArea (firstFace, again));
     }
 
-    window.close();
+    window->close();
     EXPECT_EQ (instance->getActiveEditor(), nullptr) << what();
 }
 
 TEST_P (HostedFace, ControlsFollowTheHost)
 {
-    auto instance = loadPrepared();
-    ASSERT_NE (instance, nullptr);
-
-    hostkit::EditorWindow window (*instance);
-    ASSERT_TRUE (window.isOpen()) << what();
-    window.getWindow()->setTopLeftPosition (0, 0);
-    waitForFace (window);
+    ASSERT_NO_FATAL_FAILURE (openOne());
 
     struct Case
     {
@@ -210,7 +183,7 @@ TEST_P (HostedFace, ControlsFollowTheHost)
         auto* parameter = juce::String (c.parameter) == "Bypass" ? instance->getBypassParameter() : ours (*instance, c.parameter);
         ASSERT_NE (parameter, nullptr) << what() << ": " << c.parameter;
 
-        const auto before = captureEditor (window);
+        const auto before = captureEditor (*window);
         hostkit::setNormalised (*parameter, c.normalised);
         runAudio (*instance);
         hostkit::Session::pump (settleMs);
@@ -219,9 +192,9 @@ TEST_P (HostedFace, ControlsFollowTheHost)
         if (! pixels)
             continue;
 
-        const auto after = captureEditor (window);
+        const auto after = captureEditor (*window);
         const auto changed = changedArea (before, after);
-        const auto label = what().toStdString() + " " + c.parameter;
+        const auto label = what() + " " + c.parameter;
 
         EXPECT_TRUE (changed.intersects (c.mustChange)) << label << ": changed " << str (changed);
 
@@ -243,20 +216,12 @@ TEST_P (HostedFace, ControlsFollowTheHost)
         }
     }
 
-    window.close();
+    window->close();
 }
 
 TEST_P (HostedFace, TwoEditorsOfOneBundleAtOnce)
 {
-    auto a = loadPrepared();
-    auto b = loadPrepared();
-    ASSERT_NE (a, nullptr);
-    ASSERT_NE (b, nullptr);
-
-    auto first = std::make_unique<hostkit::EditorWindow> (*a);
-    auto second = std::make_unique<hostkit::EditorWindow> (*b);
-    ASSERT_TRUE (first->isOpen()) << what();
-    ASSERT_TRUE (second->isOpen()) << what();
+    ASSERT_NO_FATAL_FAILURE (openTwoEditors());
 
     // Side by side, so neither hides the other.
     first->getWindow()->setTopLeftPosition (0, 0);
@@ -310,6 +275,5 @@ TEST_P (HostedFace, TwoEditorsOfOneBundleAtOnce)
     third.close();
 }
 
-INSTANTIATE_TEST_SUITE_P (BuiltBundles, HostedFace, ::testing::Values (Format::vst3, Format::lv2),
-                          [] (const auto& test) { return hostkit::formatName (test.param).toStdString(); });
+INSTANTIATE_TEST_SUITE_P (BuiltBundles, HostedFace, ::testing::Values (Format::vst3, Format::lv2), hosttest::formatTestName);
 }

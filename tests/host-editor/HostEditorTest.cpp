@@ -14,38 +14,18 @@ namespace
 {
 using hostkit::Format;
 
-constexpr double rate48k = 48000.0;
-constexpr int blockSize = 512;
+using hosttest::blockSize;
+using hosttest::rate48k;
 
 // The product's design size and the largest window the kit's editor takes.
 constexpr int designWidth = 520;
 constexpr int designHeight = 416;
 constexpr int maxWindow = 6000;
 
-class HostedEditor : public ::testing::TestWithParam<Format>
+class HostedEditor : public hosttest::BundleEditorTest
 {
 protected:
-    void SetUp() override
-    {
-        if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
-            GTEST_SKIP() << "no display (run under xvfb-run)";
-    }
-
-    std::unique_ptr<juce::AudioPluginInstance> loadPrepared()
-    {
-        juce::String error;
-        auto instance = hosttest::session().load (GetParam(), hosttest::identifierFor (GetParam()), rate48k, blockSize, error);
-        EXPECT_NE (instance, nullptr) << what() << ": " << error;
-
-        if (instance != nullptr)
-        {
-            EXPECT_TRUE (hostkit::prepare (*instance, rate48k, blockSize)) << what();
-        }
-
-        return instance;
-    }
-
-    std::string what() const { return hostkit::formatName (GetParam()).toStdString(); }
+    std::unique_ptr<juce::AudioPluginInstance> loadPrepared() { return BundleEditorTest::loadPrepared (what(), what()); }
 
     // The window is on screen and draws (a snapshot holds the host's side
     // only: the plug-in's own view is a native window embedded in it).
@@ -76,12 +56,12 @@ TEST_P (HostedEditor, resizesWithinItsLimitsAndCloses)
         ASSERT_TRUE (window.isOpen()) << what();
         hostkit::Session::pump (200);
 
-        const auto first = window.getEditor()->getBounds();
-        ASSERT_GT (first.getWidth(), 0) << what();
-        ASSERT_GT (first.getHeight(), 0) << what();
-        expectPainted (window, what() + " first size");
+        const auto firstSize = window.getEditor()->getBounds();
+        ASSERT_GT (firstSize.getWidth(), 0) << what();
+        ASSERT_GT (firstSize.getHeight(), 0) << what();
+        expectPainted (window, what() + " firstSize size");
 
-        const int w = first.getWidth(), h = first.getHeight();
+        const int w = firstSize.getWidth(), h = firstSize.getHeight();
 
         // An editor on the kit's editor base opens at its design size, the
         // smallest it takes, and takes every size up to the largest window.
@@ -116,15 +96,15 @@ TEST_P (HostedEditor, resizesWithinItsLimitsAndCloses)
             juce::Point<int> asked, taken;
         };
 
-        for (const auto& b : { Beyond { { w / 2, h / 2 }, { w, h } }, Beyond { { 7000, 7000 }, { maxWindow, maxWindow } } })
+        for (const auto& beyond : { Beyond { { w / 2, h / 2 }, { w, h } }, Beyond { { 7000, 7000 }, { maxWindow, maxWindow } } })
         {
-            const auto label = what() + " asked for " + std::to_string (b.asked.x) + "x" + std::to_string (b.asked.y);
-            const auto taken = window.resize (b.asked.x, b.asked.y);
+            const auto label = what() + " asked for " + std::to_string (beyond.asked.x) + "x" + std::to_string (beyond.asked.y);
+            const auto taken = window.resize (beyond.asked.x, beyond.asked.y);
 
             if (kitEditor && GetParam() == Format::vst3)
             {
-                EXPECT_EQ (taken.getWidth(), b.taken.x) << label;
-                EXPECT_EQ (taken.getHeight(), b.taken.y) << label;
+                EXPECT_EQ (taken.getWidth(), beyond.taken.x) << label;
+                EXPECT_EQ (taken.getHeight(), beyond.taken.y) << label;
             }
 
             expectPainted (window, label);
@@ -146,20 +126,12 @@ TEST_P (HostedEditor, resizesWithinItsLimitsAndCloses)
     expectStillProcesses (*instance);
 }
 
-// Two instances of one bundle with their editors open at once; the first
+// Two instances of one bundle with their editors open at once; the firstSize
 // closed while the second stays and keeps painting; a third opened after
 // both closed builds what it needs again.
 TEST_P (HostedEditor, editorsOfOneBundleOpenAndCloseInAnyOrder)
 {
-    auto a = loadPrepared();
-    auto b = loadPrepared();
-    ASSERT_NE (a, nullptr);
-    ASSERT_NE (b, nullptr);
-
-    auto first = std::make_unique<hostkit::EditorWindow> (*a);
-    auto second = std::make_unique<hostkit::EditorWindow> (*b);
-    ASSERT_TRUE (first->isOpen()) << what();
-    ASSERT_TRUE (second->isOpen()) << what();
+    ASSERT_NO_FATAL_FAILURE (openTwoEditors (what(), what()));
     hostkit::Session::pump (200);
     expectPainted (*first, what() + " first of two");
     expectPainted (*second, what() + " second of two");
@@ -189,6 +161,5 @@ TEST_P (HostedEditor, editorsOfOneBundleOpenAndCloseInAnyOrder)
     expectStillProcesses (*b);
 }
 
-INSTANTIATE_TEST_SUITE_P (BuiltBundles, HostedEditor, ::testing::Values (Format::vst3, Format::lv2),
-                          [] (const auto& test) { return hostkit::formatName (test.param).toStdString(); });
+INSTANTIATE_TEST_SUITE_P (BuiltBundles, HostedEditor, ::testing::Values (Format::vst3, Format::lv2), hosttest::formatTestName);
 }

@@ -7,70 +7,23 @@
 #include "DspMeasure.h"
 #include "HostTestSupport.h"
 
-namespace hostkit
-{
-// Test names and messages say "VST3" or "LV2".
-void PrintTo (Format f, std::ostream* os) { *os << formatName (f); }
-}
-
 namespace
 {
 using hostkit::Format;
 
-constexpr double rate48k = 48000.0;
-constexpr int blockSize = 512;
-constexpr double gainToleranceDb = 0.01;
-constexpr double voiceHz = 1200.0;
+using dsptest::gainToleranceDb;
+using dsptest::voiceHz;
+using hosttest::blockSize;
+using hosttest::ours;
+using hosttest::ourParameters;
+using hosttest::rate48k;
 
 const juce::StringArray ourNames { "Weight", "Body", "Box", "Voice", "Bite", "Air", "Stereo", "Bypass" };
 
-// The plug-in's own parameters: LV2 hosting adds parameters for some ports
-// (e.g. "enabled") whose IDs start with "sym:".
-juce::Array<juce::AudioProcessorParameter*> ourParameters (juce::AudioPluginInstance& instance)
-{
-    juce::Array<juce::AudioProcessorParameter*> result;
-
-    for (auto* p : instance.getParameters())
-        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p))
-            if (! hosted->getParameterID().startsWith ("sym:"))
-                result.add (p);
-
-    return result;
-}
-
-juce::AudioProcessorParameter* ours (juce::AudioPluginInstance& instance, const juce::String& name)
-{
-    for (auto* p : ourParameters (instance))
-        if (p->getName (100) == name)
-            return p;
-
-    return nullptr;
-}
-
-class Hosted : public ::testing::TestWithParam<Format>
+class Hosted : public hosttest::BundleTest
 {
 protected:
-    std::unique_ptr<juce::AudioPluginInstance> load()
-    {
-        juce::String error;
-        auto instance = hosttest::session().load (GetParam(), hosttest::identifierFor (GetParam()), rate48k, blockSize, error);
-        EXPECT_NE (instance, nullptr) << error;
-        return instance;
-    }
-
-    std::unique_ptr<juce::AudioPluginInstance> loadPrepared()
-    {
-        auto instance = load();
-
-        if (instance != nullptr)
-        {
-            EXPECT_TRUE (hostkit::prepare (*instance, rate48k, blockSize)) << "stereo to stereo";
-        }
-
-        return instance;
-    }
-
-    juce::String what() const { return hostkit::formatName (GetParam()); }
+    std::unique_ptr<juce::AudioPluginInstance> loadPrepared() { return BundleTest::loadPrepared ({}, "stereo to stereo"); }
 };
 
 TEST_P (Hosted, describesItselfAsTheProduct)
@@ -322,6 +275,11 @@ TEST_P (Hosted, editorOpensAndCloses)
         EXPECT_FALSE (resized.isEmpty()) << what() << ": a size after the host's resize";
         EXPECT_TRUE (window.snapshot().isValid()) << what();
 
+        // JUCE's host-side embedding answers the plug-in window's configure
+        // events with an asynchronous call into itself that does not survive
+        // the window's closing; let those land before the window goes.
+        hostkit::Session::pump (500);
+
         window.close();
         EXPECT_FALSE (window.isOpen()) << what();
         EXPECT_EQ (instance->getActiveEditor(), nullptr) << what() << ": the instance knows its editor is gone";
@@ -332,6 +290,5 @@ TEST_P (Hosted, editorOpensAndCloses)
     hostkit::process (*instance, audio, blockSize);  // still runs after the editor closed
 }
 
-INSTANTIATE_TEST_SUITE_P (BuiltBundles, Hosted, ::testing::Values (Format::vst3, Format::lv2),
-                          [] (const auto& test) { return hostkit::formatName (test.param).toStdString(); });
+INSTANTIATE_TEST_SUITE_P (BuiltBundles, Hosted, ::testing::Values (Format::vst3, Format::lv2), hosttest::formatTestName);
 }

@@ -27,7 +27,7 @@ struct Densities
     {
         for (const int d : present)
         {
-            bytes[static_cast<size_t> (d - 1)] = png (solid (4 * d, 2 * d, red));
+            bytes[static_cast<size_t> (d - 1)] = pngBytes (solid (4 * d, 2 * d, red));
             const auto& block = bytes[static_cast<size_t> (d - 1)];
             image.addResource (d, block.getData(), static_cast<int> (block.getSize()));
         }
@@ -74,8 +74,8 @@ TEST (ArtImage, ChoosesTheDensityForThePixelScale)
 
 TEST (ArtImage, IgnoresBadResourcesAndLetsALaterOneReplaceADensity)
 {
-    const auto redBytes = png (solid (4, 2, red));
-    const auto blueBytes = png (solid (4, 2, blue));
+    const auto redBytes = pngBytes (solid (4, 2, red));
+    const auto blueBytes = pngBytes (solid (4, 2, blue));
     const int size = static_cast<int> (redBytes.getSize());
 
     mirl::ArtImage image;
@@ -98,7 +98,7 @@ TEST (ArtImage, IgnoresBadResourcesAndLetsALaterOneReplaceADensity)
 
 TEST (ArtImage, CorruptDensityIsChosenAnywayAndDecodedAgainLater)
 {
-    const auto good2x = png (solid (8, 4, green));
+    const auto good2x = pngBytes (solid (8, 4, green));
     auto slot2x = brokenPng (solid (8, 4, green));
     ASSERT_GE (slot2x.getSize(), good2x.getSize());
 
@@ -142,8 +142,8 @@ TEST (ArtImage, CorruptDensityIsChosenAnywayAndDecodedAgainLater)
 
 TEST (ArtImage, DecodesOnceAndOnlyWhenAPaintNeedsIt)
 {
-    const auto redBytes = png (solid (4, 2, red));
-    const auto blueBytes = png (solid (4, 2, blue));
+    const auto redBytes = pngBytes (solid (4, 2, red));
+    const auto blueBytes = pngBytes (solid (4, 2, blue));
     juce::MemoryBlock slot (juce::jmax (redBytes.getSize(), blueBytes.getSize()));
     overwrite (slot, redBytes);
 
@@ -174,7 +174,7 @@ TEST (ArtImage, DesignSizeComesFromTheBestDensity)
     EXPECT_EQ (Densities (std::vector<int> {}).image.designSize(), juce::Point<int>());
 
     // 9 by 5 pixels at 2x: integer halves truncate.
-    const auto bytes = png (solid (9, 5, red));
+    const auto bytes = pngBytes (solid (9, 5, red));
     mirl::ArtImage odd;
     odd.addResource (2, bytes.getData(), static_cast<int> (bytes.getSize()));
     EXPECT_EQ (odd.designSize(), juce::Point<int> (4, 2));
@@ -207,8 +207,8 @@ TEST (ArtImage, DrawFrameCutsEqualCellsAndClampsTheIndex)
 {
     // 41 pixels make two 20-pixel cells and a spare column at 1x; 81 make two
     // 40-pixel cells and a spare column at 2x.
-    const auto strip1x = png (bands ({ { 20, red }, { 20, green }, { 1, magenta } }, 6));
-    const auto strip2x = png (bands ({ { 40, blue }, { 40, yellow }, { 1, magenta } }, 12));
+    const auto strip1x = pngBytes (bands ({ { 20, red }, { 20, green }, { 1, magenta } }, 6));
+    const auto strip2x = pngBytes (bands ({ { 40, blue }, { 40, yellow }, { 1, magenta } }, 12));
 
     mirl::ArtImage strip;
     strip.addResource (1, strip1x.getData(), static_cast<int> (strip1x.getSize()));
@@ -250,7 +250,7 @@ TEST (ArtImage, DrawFrameCutsEqualCellsAndClampsTheIndex)
 TEST (ArtImage, DrawRotatedFitsTheWidthAndTurnsAboutTheCentre)
 {
     // 100 by 50, left half red, right half blue.
-    const auto bytes = png (bands ({ { 50, red }, { 50, blue } }, 50));
+    const auto bytes = pngBytes (bands ({ { 50, red }, { 50, blue } }, 50));
     mirl::ArtImage picture;
     picture.addResource (1, bytes.getData(), static_cast<int> (bytes.getSize()));
 

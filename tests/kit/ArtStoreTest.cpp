@@ -71,20 +71,36 @@ namespace
 const std::string commonJson = R"({"frames":{"toggle":2,"button":2},"glyphs":{"order":"0123"}})";
 const std::string artJson = R"({"design":{"width":520,"height":416},"frames":{"button":5},"layout":{"logo":[1,2,3,4]}})";
 
-juce::MemoryBlock textBlock (const std::string& text)
+using testsupport::textBytes;
+
+// A table whose one panel picture is red, in a block large enough to be
+// overwritten in place with a blue one: what a store decoded shows which
+// bytes it read, and when.
+struct RecolourablePanel
 {
-    return { text.data(), text.size() };
-}
+    RecolourablePanel()
+    {
+        juce::MemoryBlock slot (juce::jmax (redBytes.getSize(), blueBytes.getSize()));
+        overwrite (slot, redBytes);
+        table.add ("panel1x_png", slot);
+    }
+
+    void turnBlue() { overwrite (table.bytes ("panel1x_png"), blueBytes); }
+
+    const juce::MemoryBlock redBytes = pngBytes (solid (4, 2, red));
+    const juce::MemoryBlock blueBytes = pngBytes (solid (4, 2, blue));
+    ArtTable table;
+};
 }
 
 TEST (ArtStore, LayersTheKitDocumentBelowTheProductsWhateverTheOrder)
 {
-    FixtureTable table;
-    table.add ("art_json", textBlock (artJson))
-        .add ("charset_json", textBlock (R"({"frames":{"button":99}})"))
-        .add ("Common_json", textBlock (R"({"frames":{"button":98}})"))
-        .add ("common_json", textBlock (commonJson))
-        .add ("common_txt", textBlock (R"({"frames":{"button":97}})"));
+    ArtTable table;
+    table.add ("art_json", textBytes (artJson))
+        .add ("charset_json", textBytes (R"({"frames":{"button":99}})"))
+        .add ("Common_json", textBytes (R"({"frames":{"button":98}})"))
+        .add ("common_json", textBytes (commonJson))
+        .add ("common_txt", textBytes (R"({"frames":{"button":97}})"));
 
     const mirl::ArtStore store (table.source());
     ASSERT_EQ (store.manifest.layers.size(), 2u) << "only \"common\" and \"art\" documents are read";
@@ -96,17 +112,17 @@ TEST (ArtStore, LayersTheKitDocumentBelowTheProductsWhateverTheOrder)
 
 TEST (ArtStore, CollectsPicturesByBaseNameAndDensity)
 {
-    FixtureTable table;
-    table.add ("dial1x_png", png (solid (4, 2, red)))
-        .add ("dial3x_png", png (solid (12, 6, red)))
-        .add ("dial_2x_png", png (solid (8, 4, red)))
-        .add ("knob2x_png", png (solid (8, 4, blue)))
-        .add ("knob2x_PNG", png (solid (8, 4, green))) // same base and density: the later one wins
-        .add ("panel1x_png", png (solid (4, 2, red)))
+    ArtTable table;
+    table.add ("dial1x_png", pngBytes (solid (4, 2, red)))
+        .add ("dial3x_png", pngBytes (solid (12, 6, red)))
+        .add ("dial_2x_png", pngBytes (solid (8, 4, red)))
+        .add ("knob2x_png", pngBytes (solid (8, 4, blue)))
+        .add ("knob2x_PNG", pngBytes (solid (8, 4, green))) // same base and density: the later one wins
+        .add ("panel1x_png", pngBytes (solid (4, 2, red)))
         .add ("empty1x_png", juce::MemoryBlock()) // no bytes: skipped
         .listOnly ("ghost1x_png")                 // the lookup gives null: skipped
-        .add ("notes_txt", textBlock ("text"))
-        .add ("readme", textBlock ("text"));
+        .add ("notes_txt", textBytes ("text"))
+        .add ("readme", textBytes ("text"));
 
     const mirl::ArtStore store (table.source());
     EXPECT_EQ (store.images.size(), 3u) << "dial, knob and panel";
@@ -143,8 +159,8 @@ TEST (ArtStore, CollectsPicturesByBaseNameAndDensity)
 
 TEST (ArtStore, SourcesWithoutArtGiveAnEmptyStore)
 {
-    FixtureTable table;
-    table.add ("panel1x_png", png (solid (4, 2, red)));
+    ArtTable table;
+    table.add ("panel1x_png", pngBytes (solid (4, 2, red)));
     auto full = table.source();
 
     const mirl::ArtSource withoutArt[] = {
@@ -178,17 +194,11 @@ TEST (ArtStore, SourcesWithoutArtGiveAnEmptyStore)
 
 TEST (ArtStore, DecodesNothingWhileBuilding)
 {
-    const auto redBytes = png (solid (4, 2, red));
-    const auto blueBytes = png (solid (4, 2, blue));
-    juce::MemoryBlock slot (juce::jmax (redBytes.getSize(), blueBytes.getSize()));
-    overwrite (slot, redBytes);
-
-    FixtureTable table;
-    table.add ("panel1x_png", slot);
-    const mirl::ArtStore store (table.source());
+    RecolourablePanel art;
+    const mirl::ArtStore store (art.table.source());
 
     // Had building decoded the picture, red would be cached now.
-    overwrite (table.bytes ("panel1x_png"), blueBytes);
+    art.turnBlue();
     const auto* panel = store.find ("panel");
     ASSERT_NE (panel, nullptr);
     EXPECT_EQ (panel->forScale (1.0f).getPixelAt (0, 0), blue);
@@ -196,14 +206,8 @@ TEST (ArtStore, DecodesNothingWhileBuilding)
 
 TEST (ArtStoreCache, SharesOneStorePerTableWhileHeldAndRebuildsAfterwards)
 {
-    const auto redBytes = png (solid (4, 2, red));
-    const auto blueBytes = png (solid (4, 2, blue));
-    juce::MemoryBlock slot (juce::jmax (redBytes.getSize(), blueBytes.getSize()));
-    overwrite (slot, redBytes);
-
-    FixtureTable table;
-    table.add ("panel1x_png", slot);
-    const auto source = table.source();
+    RecolourablePanel art;
+    const auto source = art.table.source();
 
     {
         juce::SharedResourcePointer<mirl::ArtStoreCache> first;
@@ -213,10 +217,10 @@ TEST (ArtStoreCache, SharesOneStorePerTableWhileHeldAndRebuildsAfterwards)
         auto& store = first->forSource (source);
         EXPECT_EQ (&second->forSource (source), &store) << "one store per table";
 
-        const int lookupsAfterBuild = table.lookups;
+        const int lookupsAfterBuild = art.table.lookups();
         EXPECT_EQ (&second->forSource ({ source.names, source.count, nullptr }), &store)
             << "keyed by the identifier list's address alone";
-        EXPECT_EQ (table.lookups, lookupsAfterBuild) << "a cached store reads nothing again";
+        EXPECT_EQ (art.table.lookups(), lookupsAfterBuild) << "a cached store reads nothing again";
 
         auto& artless = first->forSource ({});
         EXPECT_NE (&artless, &store);
@@ -228,7 +232,7 @@ TEST (ArtStoreCache, SharesOneStorePerTableWhileHeldAndRebuildsAfterwards)
         const auto* panel = store.find ("panel");
         ASSERT_NE (panel, nullptr);
         EXPECT_EQ (panel->forScale (1.0f).getPixelAt (0, 0), red);
-        overwrite (table.bytes ("panel1x_png"), blueBytes);
+        art.turnBlue();
         EXPECT_EQ (second->forSource (source).find ("panel")->forScale (1.0f).getPixelAt (0, 0), red);
     }
 

@@ -1,8 +1,11 @@
 #pragma once
 
 // Helpers of the kit's tests: pictures made on the spot and encoded as real
-// PNGs, resource tables of the test's own wrapped in a mirl::ArtSource, and
-// rendering into images at a given scale.
+// PNGs for resource tables of the test's own (tests/support), and painting
+// into images at a given scale.
+
+#include "ArtTable.h"
+#include "Rendering.h"
 
 #include "mirl/ArtStore.h"
 
@@ -11,7 +14,6 @@
 #include <cstdlib>
 #include <functional>
 #include <iostream>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,12 +56,7 @@ inline juce::Image solid (int width, int height, juce::Colour colour)
     return bands ({ { width, colour } }, height);
 }
 
-inline juce::MemoryBlock png (const juce::Image& image)
-{
-    juce::MemoryOutputStream out;
-    juce::PNGImageFormat().writeImageToStream (image, out);
-    return out.getMemoryBlock();
-}
+using testsupport::pngBytes;
 
 // Replaces encoded bytes in place (the table keeps pointing at the same
 // block), zero-padding the rest: a PNG decoder stops at its end marker.
@@ -73,7 +70,7 @@ inline void overwrite (juce::MemoryBlock& block, const juce::MemoryBlock& bytes)
 // PNG bytes made unreadable after the signature: recognised as PNG, never decoded.
 inline juce::MemoryBlock brokenPng (const juce::Image& image)
 {
-    auto bytes = png (image);
+    auto bytes = pngBytes (image);
 
     for (size_t i = 8; i < bytes.getSize(); ++i)
         bytes[i] = static_cast<char> (0xA5);
@@ -81,65 +78,7 @@ inline juce::MemoryBlock brokenPng (const juce::Image& image)
     return bytes;
 }
 
-// A resource table of the test's own. Its lookup is a plain function, as in
-// a generated table, so the table that answers is the one whose source() was
-// taken last. It must outlive every store built from it.
-class FixtureTable
-{
-public:
-    FixtureTable& add (const std::string& identifier, juce::MemoryBlock bytes)
-    {
-        identifiers.push_back (identifier);
-        data[identifier] = std::move (bytes);
-        return *this;
-    }
-
-    // An identifier in the list whose lookup finds nothing.
-    FixtureTable& listOnly (const std::string& identifier)
-    {
-        identifiers.push_back (identifier);
-        return *this;
-    }
-
-    // The bytes a store points at, for editing in place.
-    juce::MemoryBlock& bytes (const std::string& identifier) { return data.at (identifier); }
-
-    mirl::ArtSource source()
-    {
-        names.clear();
-
-        for (const auto& id : identifiers)
-            names.push_back (id.c_str());
-
-        current = this;
-        return { names.data(), static_cast<int> (names.size()), &FixtureTable::lookup };
-    }
-
-    int lookups = 0;
-
-private:
-    static const char* lookup (const char* identifier, int& size)
-    {
-        size = 0;
-
-        if (current == nullptr || identifier == nullptr)
-            return nullptr;
-
-        ++current->lookups;
-        const auto found = current->data.find (identifier);
-
-        if (found == current->data.end())
-            return nullptr;
-
-        size = static_cast<int> (found->second.getSize());
-        return static_cast<const char*> (found->second.getData());
-    }
-
-    static inline FixtureTable* current = nullptr;
-    std::vector<std::string> identifiers;
-    std::vector<const char*> names;
-    std::map<std::string, juce::MemoryBlock> data;
-};
+using testsupport::ArtTable;
 
 // Paints into a transparent image of (width x scale) by (height x scale)
 // pixels through a context scaled by scale, as a display with that scale does.
@@ -188,8 +127,5 @@ inline bool allPixels (const juce::Image& image, juce::Rectangle<int> area, juce
     return true;
 }
 
-inline std::string describe (juce::Colour c)
-{
-    return c.toDisplayString (true).toStdString();
-}
+using testsupport::describe;
 }

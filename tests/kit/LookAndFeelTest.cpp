@@ -20,31 +20,23 @@ namespace
 const float scales[] = { 1.0f, 1.5f, 2.0f, 3.0f };
 
 // A skin built the real way, through a store over a table of the test's own.
-struct SkinFixture
+using testsupport::SkinFixture;
+using testsupport::textBytes;
+
+// The kit's layout document of a skin.
+constexpr const char* kitDocument = "common_json";
+
+// A 20-pixel knob picture, top half red, bottom half blue.
+juce::Image halfRedHalfBlueKnob()
 {
-    SkinFixture& picture (const std::string& identifier, const juce::Image& image)
-    {
-        table.add (identifier, png (image));
-        return *this;
-    }
-
-    SkinFixture& document (const std::string& json)
-    {
-        table.add ("common_json", { json.data(), json.size() });
-        return *this;
-    }
-
-    const mirl::Skin& build()
-    {
-        store = std::make_unique<mirl::ArtStore> (table.source());
-        skin = store->makeSkin();
-        return skin;
-    }
-
-    FixtureTable table;
-    std::unique_ptr<mirl::ArtStore> store;
-    mirl::Skin skin;
-};
+    juce::Image knob (juce::Image::ARGB, 20, 20, true);
+    juce::Graphics g (knob);
+    g.setColour (red);
+    g.fillRect (0, 0, 20, 10);
+    g.setColour (blue);
+    g.fillRect (0, 10, 20, 10);
+    return knob;
+}
 
 // A point at an angle (clockwise from twelve o'clock) and distance from a centre.
 juce::Point<float> polar (juce::Point<float> centre, float angle, float distance)
@@ -65,6 +57,24 @@ juce::Image paintRotary (mirl::LookAndFeel& lf, juce::Slider& slider, int width,
     return render (width, height, scale, [&] (juce::Graphics& g)
     {
         lf.drawRotarySlider (g, 0, 0, width, height, position, start, end, slider);
+    });
+}
+
+// A button's background or a toggle button over the button's own size; the
+// colour handed to the background (green) never shows.
+juce::Image paintButtonBackground (mirl::LookAndFeel& lf, juce::Button& button, bool highlighted, bool down, float scale)
+{
+    return render (button.getWidth(), button.getHeight(), scale, [&] (juce::Graphics& g)
+    {
+        lf.drawButtonBackground (g, button, green, highlighted, down);
+    });
+}
+
+juce::Image paintToggle (mirl::LookAndFeel& lf, juce::ToggleButton& button, bool highlighted, bool down, float scale)
+{
+    return render (button.getWidth(), button.getHeight(), scale, [&] (juce::Graphics& g)
+    {
+        lf.drawToggleButton (g, button, highlighted, down);
     });
 }
 }
@@ -165,9 +175,9 @@ TEST (LookAndFeel, ArtKnobStripShowsTheNearestFrameOverTheWholeArea)
 {
     const juce::Colour frameColours[] = { red, green, blue, yellow, cyan };
     SkinFixture art;
-    art.picture ("knob1x_png", bands ({ { 10, red }, { 10, green }, { 10, blue }, { 10, yellow }, { 10, cyan } }, 10))
-        .picture ("knob2x_png", bands ({ { 20, red }, { 20, green }, { 20, blue }, { 20, yellow }, { 20, cyan } }, 20))
-        .document (R"({"frames":{"knob":5}})");
+    art.table.add ("knob1x_png", bands ({ { 10, red }, { 10, green }, { 10, blue }, { 10, yellow }, { 10, cyan } }, 10))
+        .add ("knob2x_png", bands ({ { 20, red }, { 20, green }, { 20, blue }, { 20, yellow }, { 20, cyan } }, 20))
+        .add (kitDocument, textBytes (R"({"frames":{"knob":5}})"));
 
     mirl::LookAndFeel lf;
     lf.skin = &art.build();
@@ -212,18 +222,9 @@ TEST (LookAndFeel, ArtKnobStripShowsTheNearestFrameOverTheWholeArea)
 
 TEST (LookAndFeel, ArtKnobPictureIsTurnedInTheCentredSquare)
 {
-    // A 20-pixel knob, top half red, bottom half blue; no frame count, so one frame.
-    juce::Image knob (juce::Image::ARGB, 20, 20, true);
-    {
-        juce::Graphics g (knob);
-        g.setColour (red);
-        g.fillRect (0, 0, 20, 10);
-        g.setColour (blue);
-        g.fillRect (0, 10, 20, 10);
-    }
-
+    // No frame count, so one frame.
     SkinFixture art;
-    art.picture ("dial1x_png", knob);
+    art.table.add ("dial1x_png", halfRedHalfBlueKnob());
     mirl::LookAndFeel lf;
     lf.skin = &art.build();
 
@@ -262,7 +263,7 @@ TEST (LookAndFeel, ArtKnobPictureIsTurnedInTheCentredSquare)
 TEST (LookAndFeel, RotarySliderFallsBackToVectorWithoutAUsablePicture)
 {
     SkinFixture art;
-    art.picture ("knob1x_png", solid (10, 10, red));
+    art.table.add ("knob1x_png", solid (10, 10, red));
     art.table.add ("broken1x_png", brokenPng (solid (10, 10, red)));
     mirl::LookAndFeel lf;
     lf.skin = &art.build();
@@ -295,17 +296,8 @@ TEST (LookAndFeel, RotarySliderFallsBackToVectorWithoutAUsablePicture)
 TEST (LookAndFeel, RotarySliderComponentPaintsThroughTheLookAndFeel)
 {
     // The real slider: its rotary angles, property and enablement reach the drawing.
-    juce::Image knob (juce::Image::ARGB, 20, 20, true);
-    {
-        juce::Graphics g (knob);
-        g.setColour (red);
-        g.fillRect (0, 0, 20, 10);
-        g.setColour (blue);
-        g.fillRect (0, 10, 20, 10);
-    }
-
     SkinFixture art;
-    art.picture ("dial2x_png", knob);
+    art.table.add ("dial2x_png", halfRedHalfBlueKnob());
     mirl::LookAndFeel lf;
     lf.skin = &art.build();
 
@@ -346,8 +338,8 @@ TEST (LookAndFeel, ButtonBackgroundArtFrames)
     for (const auto& c : cases)
     {
         SkinFixture art;
-        art.picture ("button1x_png", bands ({ { 8, red }, { 8, green }, { 8, blue } }, 6).getClippedImage ({ 0, 0, 8 * c.frameCount, 6 }).createCopy())
-            .document ("{\"frames\":{\"button\":" + std::to_string (c.frameCount) + "}}");
+        art.table.add ("button1x_png", bands ({ { 8, red }, { 8, green }, { 8, blue } }, 6).getClippedImage ({ 0, 0, 8 * c.frameCount, 6 }).createCopy())
+            .add (kitDocument, textBytes ("{\"frames\":{\"button\":" + std::to_string (c.frameCount) + "}}"));
         mirl::LookAndFeel lf;
         lf.skin = &art.build();
 
@@ -357,10 +349,7 @@ TEST (LookAndFeel, ButtonBackgroundArtFrames)
 
         for (const float scale : scales)
         {
-            const auto image = render (60, 30, scale, [&] (juce::Graphics& g)
-            {
-                lf.drawButtonBackground (g, button, green, c.highlighted, c.down);
-            });
+            const auto image = paintButtonBackground (lf, button, c.highlighted, c.down, scale);
             const auto expected = frameColours[c.expectedFrame];
             EXPECT_EQ (at (image, scale, 30, 15), expected) << c.frameCount << " frames, on " << c.on << ", highlighted " << c.highlighted << ", down " << c.down;
             EXPECT_EQ (at (image, scale, 1.5f, 1.5f), expected) << "stretched over the bounds less 1";
@@ -389,7 +378,7 @@ TEST (LookAndFeel, ButtonBackgroundVectorColours)
     };
 
     SkinFixture noButtonArt;
-    noButtonArt.picture ("knob1x_png", solid (4, 4, red));
+    noButtonArt.table.add ("knob1x_png", solid (4, 4, red));
 
     for (const mirl::Skin* skin : { static_cast<const mirl::Skin*> (nullptr), &noButtonArt.build() })
     {
@@ -404,19 +393,13 @@ TEST (LookAndFeel, ButtonBackgroundVectorColours)
 
             for (const float scale : scales)
             {
-                const auto image = render (60, 30, scale, [&] (juce::Graphics& g)
-                {
-                    lf.drawButtonBackground (g, button, green, c.highlighted, c.down);
-                });
+                const auto image = paintButtonBackground (lf, button, c.highlighted, c.down, scale);
                 EXPECT_EQ (at (image, scale, 30, 15), c.expected) << "on " << c.on << ", highlighted " << c.highlighted << ", down " << c.down << ", scale " << scale;
                 EXPECT_EQ (at (image, scale, 0.2f, 0.2f), clear) << "rounded corner";
             }
 
             // At 3x the 1-px outline covers whole pixels.
-            const auto image = render (60, 30, 3.0f, [&] (juce::Graphics& g)
-            {
-                lf.drawButtonBackground (g, button, green, c.highlighted, c.down);
-            });
+            const auto image = paintButtonBackground (lf, button, c.highlighted, c.down, 3.0f);
             EXPECT_EQ (image.getPixelAt (2, 45), colours::outline);
             EXPECT_EQ (image.getPixelAt (3, 45), colours::outline);
         }
@@ -447,9 +430,9 @@ TEST (LookAndFeel, ToggleButtonArtFramesAndLabel)
     const auto strip = bands ({ { 16, red }, { 16, blue } }, 10);
 
     SkinFixture withoutPanel;
-    withoutPanel.picture ("toggle1x_png", strip);
+    withoutPanel.table.add ("toggle1x_png", strip);
     SkinFixture withPanel;
-    withPanel.picture ("toggle1x_png", strip).picture ("panel1x_png", solid (4, 4, green));
+    withPanel.table.add ("toggle1x_png", strip).add ("panel1x_png", solid (4, 4, green));
 
     juce::ToggleButton button ("ON");
     button.setBounds (0, 0, 80, 50);
@@ -463,18 +446,18 @@ TEST (LookAndFeel, ToggleButtonArtFramesAndLabel)
 
             mirl::LookAndFeel lf;
             lf.skin = &withPanel.build();
-            auto image = render (80, 50, scale, [&] (juce::Graphics& g) { lf.drawToggleButton (g, button, false, false); });
+            auto image = paintToggle (lf, button, false, false, scale);
             EXPECT_TRUE (allPixels (image, image.getBounds(), frame)) << "with a face picture the label is left to the art, on " << on;
 
             // Hovered (not pressed): a faint wash of the text colour.
-            image = render (80, 50, scale, [&] (juce::Graphics& g) { lf.drawToggleButton (g, button, true, false); });
+            image = paintToggle (lf, button, true, false, scale);
             EXPECT_TRUE (near (at (image, scale, 40, 25), frame.overlaidWith (colours::text.withAlpha (0.08f)), 2)) << "hovered, on " << on;
-            image = render (80, 50, scale, [&] (juce::Graphics& g) { lf.drawToggleButton (g, button, true, true); });
+            image = paintToggle (lf, button, true, true, scale);
             EXPECT_EQ (at (image, scale, 40, 25), frame) << "hovered and pressed: no wash";
 
             // Without a face picture the text is drawn in the middle 40% of the height.
             lf.skin = &withoutPanel.build();
-            image = render (80, 50, scale, [&] (juce::Graphics& g) { lf.drawToggleButton (g, button, false, false); });
+            image = paintToggle (lf, button, false, false, scale);
             const auto rows = rowsDifferingFrom (image, scale, frame);
             ASSERT_FALSE (rows.empty()) << "text drawn, on " << on;
             EXPECT_GE (rows.front(), 15) << "not above 30% of the height";
@@ -515,7 +498,7 @@ TEST (LookAndFeel, ToggleButtonVectorForm)
             const auto textColour = on ? colours::background : colours::text;
             const int before = lf.backgrounds;
 
-            const auto image = render (80, 30, 2.0f, [&] (juce::Graphics& g) { lf.drawToggleButton (g, button, false, false); });
+            const auto image = paintToggle (lf, button, false, false, 2.0f);
             EXPECT_EQ (lf.backgrounds, before + 1);
             EXPECT_EQ (at (image, 2.0f, 5, 15), fill) << "on " << on;
 

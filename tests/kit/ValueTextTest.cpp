@@ -53,8 +53,8 @@ int cellAt (const juce::Image& image, float scale, float x, float y)
 struct GlyphSkin
 {
     explicit GlyphSkin (const juce::String& order, int cells = 41)
-        : bytes1x (png (glyphStrip (cells, 10, 30))),
-          bytes2x (png (glyphStrip (cells, 20, 60)))
+        : bytes1x (pngBytes (glyphStrip (cells, 10, 30))),
+          bytes2x (pngBytes (glyphStrip (cells, 20, 60)))
     {
         glyphs.addResource (1, bytes1x.getData(), static_cast<int> (bytes1x.getSize()));
         glyphs.addResource (2, bytes2x.getData(), static_cast<int> (bytes2x.getSize()));

@@ -11,24 +11,13 @@
 
 namespace
 {
-constexpr double rate48k = 48000.0;
-constexpr int voice = 3;
-constexpr double voiceHz = 1200.0;
-constexpr double boostDb = 3.0;
-constexpr double gainToleranceDb = 0.01;
+using namespace dsptest;
 
 double gainDb (const std::vector<float>& out, const std::vector<float>& in, double hz, double rate)
 {
     const auto settled = (std::size_t) (rate * 0.1);
     return measure::toDb (measure::amplitudeAt (out, settled, out.size(), hz, rate)
                           / measure::amplitudeAt (in, settled, in.size(), hz, rate));
-}
-
-velmora::Gains voiceBoost()
-{
-    velmora::Gains g {};
-    g[voice] = boostDb;
-    return g;
 }
 
 TEST (Processor, identityAndFixedAnswers)
@@ -142,6 +131,15 @@ struct StereoCase
     bool sameChanged, oppositeChanged;
 };
 
+// The voice fader raised, one parameter's raw value stored as the block
+// handler reads it (past the framework's range checks), then prepared.
+void prepareBoostedWithRaw (VelmoraProcessor& p, const char* id, float raw)
+{
+    rig::setParameter (p, "voice", (float) boostDb);
+    p.apvts.getRawParameterValue (id)->store (raw);
+    p.prepareToPlay (rate48k, 512);
+}
+
 // Which of a pure mid (L = R) and a pure side (L = -R) signal the EQ reaches,
 // for raw "stereo" values as the block handler reads them.
 TEST (Processor, stereoRawValuesRoundAndClampToTheThreeModes)
@@ -155,9 +153,7 @@ TEST (Processor, stereoRawValuesRoundAndClampToTheThreeModes)
         for (bool opposite : { false, true })
         {
             VelmoraProcessor p;
-            rig::setParameter (p, "voice", (float) boostDb);
-            p.apvts.getRawParameterValue ("stereo")->store (c.raw);
-            p.prepareToPlay (rate48k, 512);
+            prepareBoostedWithRaw (p, "stereo", c.raw);
 
             const auto in = measure::sine (voiceHz, rate48k, 9600);
             auto l = in, r = in;
@@ -198,9 +194,7 @@ TEST (Processor, bypassRawValueThreshold)
     for (const auto& c : { std::pair<float, bool> { 0.0f, false }, { 0.5f, false }, { 0.5000001f, true }, { 1.0f, true } })
     {
         VelmoraProcessor p;
-        rig::setParameter (p, "voice", (float) boostDb);
-        p.apvts.getRawParameterValue ("bypass")->store (c.first);
-        p.prepareToPlay (rate48k, 512);
+        prepareBoostedWithRaw (p, "bypass", c.first);
 
         const auto in = measure::sine (voiceHz, rate48k, 4800);
         auto l = in, r = in;

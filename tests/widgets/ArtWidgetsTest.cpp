@@ -52,12 +52,32 @@ juce::Point<float> centreOf (const juce::Component& c)
 {
     return c.getBounds().toFloat().getCentre();
 }
+
+// The button group of the "mode" parameter (Low, Mid, High) over the tests'
+// processor, 300 by 40.
+struct ModeGroup
+{
+    ModeGroup() { group.setSize (300, 40); }
+
+    // The buttons' on states, left to right: "001" for High.
+    juce::String onStates() const
+    {
+        juce::String s;
+        for (int i = 0; i < group.getNumButtons(); ++i)
+            s << (group.getButton (i)->getToggleState() ? "1" : "0");
+        return s;
+    }
+
+    ParamProcessor processor;
+    juce::RangedAudioParameter& mode = processor.parameter ("mode");
+    mirl::ButtonGroup group { processor.state, "mode", "Band" };
+};
 }
 
 //==============================================================================
 TEST (Selector, CycleAndPopupClicks)
 {
-    if (! DesktopWindow::available())
+    if (! testsupport::displayAvailable())
         GTEST_SKIP() << "no display";
 
     struct Case
@@ -204,9 +224,7 @@ TEST (Selector, FrameForTheSelectedItem)
 
 TEST (Selector, FallsBackToTheFrameworkComboBox)
 {
-    ArtTable table;
-    table.rawPicture ("selector", "not a png");
-    auto broken = makeSkin (std::move (table));
+    auto broken = brokenSkin ("selector");
 
     struct Case
     {
@@ -480,27 +498,16 @@ TEST (ButtonGroup, ButtonsMirrorTheChoices)
 
 TEST (ButtonGroup, OneParameterWritePerClick)
 {
-    if (! DesktopWindow::available())
+    if (! testsupport::displayAvailable())
         GTEST_SKIP() << "no display";
 
-    ParamProcessor processor;
-    auto& mode = processor.parameter ("mode");
-    mirl::ButtonGroup group (processor.state, "mode", "Band");
-    group.setSize (300, 40);
+    ModeGroup band;
 
-    ASSERT_EQ (mode.convertFrom0to1 (mode.getValue()), 2.0f);
-    ParameterLog log (mode);
-    DesktopWindow desk (group);
+    ASSERT_EQ (band.mode.convertFrom0to1 (band.mode.getValue()), 2.0f);
+    ParameterLog log (band.mode);
+    DesktopWindow desk (band.group);
 
-    const auto onStates = [&group]
-    {
-        juce::String s;
-        for (int i = 0; i < group.getNumButtons(); ++i)
-            s << (group.getButton (i)->getToggleState() ? "1" : "0");
-        return s;
-    };
-
-    EXPECT_EQ (onStates(), "001");
+    EXPECT_EQ (band.onStates(), "001");
 
     struct Case
     {
@@ -520,38 +527,35 @@ TEST (ButtonGroup, OneParameterWritePerClick)
 
     for (const auto& c : cases)
     {
-        desk.click (centreOf (*group.getButton (c.button)));
-        EXPECT_EQ (onStates(), c.onAfter) << c.name;
-        EXPECT_EQ (mode.convertFrom0to1 (mode.getValue()), c.choiceAfter) << c.name;
+        desk.click (centreOf (*band.group.getButton (c.button)));
+        EXPECT_EQ (band.onStates(), c.onAfter) << c.name;
+        EXPECT_EQ (band.mode.convertFrom0to1 (band.mode.getValue()), c.choiceAfter) << c.name;
         EXPECT_EQ (log.values.size(), c.writes) << c.name;
         EXPECT_EQ (log.gestureStarts, (int) c.writes) << c.name << ": each write is a whole gesture";
         EXPECT_EQ (log.gestureEnds, (int) c.writes) << c.name;
 
         if (! log.values.empty())
         {
-            EXPECT_FLOAT_EQ (log.values.back(), mode.convertTo0to1 (c.choiceAfter)) << c.name;
+            EXPECT_FLOAT_EQ (log.values.back(), band.mode.convertTo0to1 (c.choiceAfter)) << c.name;
         }
     }
 }
 
 TEST (ButtonGroup, ClickBeforeAHostChangeIsShownWritesOnlyTheNewChoice)
 {
-    if (! DesktopWindow::available())
+    if (! testsupport::displayAvailable())
         GTEST_SKIP() << "no display";
 
-    ParamProcessor processor;
-    auto& mode = processor.parameter ("mode");
-    mirl::ButtonGroup group (processor.state, "mode", "Band");
-    group.setSize (300, 40);
-    DesktopWindow desk (group);
+    ModeGroup band;
+    DesktopWindow desk (band.group);
 
     // Automation from another thread reaches the buttons only with the next
     // message loop turn; until then "High" still shows while the value is "Mid".
-    std::thread ([&mode] { mode.setValueNotifyingHost (mode.convertTo0to1 (1.0f)); }).join();
-    ASSERT_TRUE (group.getButton (2)->getToggleState());
+    std::thread ([&band] { band.mode.setValueNotifyingHost (band.mode.convertTo0to1 (1.0f)); }).join();
+    ASSERT_TRUE (band.group.getButton (2)->getToggleState());
 
-    ParameterLog log (mode);
-    desk.click (centreOf (*group.getButton (0)));
+    ParameterLog log (band.mode);
+    desk.click (centreOf (*band.group.getButton (0)));
 
     ASSERT_EQ (log.values.size(), 1u) << "the switched-off button must not write its stale choice";
     EXPECT_FLOAT_EQ (log.values[0], 0.0f);
@@ -561,20 +565,10 @@ TEST (ButtonGroup, ClickBeforeAHostChangeIsShownWritesOnlyTheNewChoice)
 
 TEST (ButtonGroup, ShowsHostChanges)
 {
-    ParamProcessor processor;
-    auto& mode = processor.parameter ("mode");
-    mirl::ButtonGroup group (processor.state, "mode", "Band");
+    ModeGroup band;
 
-    const auto onStates = [&group]
-    {
-        juce::String s;
-        for (int i = 0; i < group.getNumButtons(); ++i)
-            s << (group.getButton (i)->getToggleState() ? "1" : "0");
-        return s;
-    };
-
-    mode.setValueNotifyingHost (mode.convertTo0to1 (1.0f));
-    EXPECT_EQ (onStates(), "010") << "automation moves the group";
+    band.mode.setValueNotifyingHost (band.mode.convertTo0to1 (1.0f));
+    EXPECT_EQ (band.onStates(), "010") << "automation moves the group";
 
     struct Case
     {
@@ -588,12 +582,12 @@ TEST (ButtonGroup, ShowsHostChanges)
         { std::numeric_limits<float>::quiet_NaN(), "000" },
     };
 
-    ParameterLog log (mode);
+    ParameterLog log (band.mode);
 
     for (const auto& c : cases)
     {
-        group.showParameterValue (c.value);
-        EXPECT_EQ (onStates(), c.onAfter) << "value " << c.value;
+        band.group.showParameterValue (c.value);
+        EXPECT_EQ (band.onStates(), c.onAfter) << "value " << c.value;
     }
 
     EXPECT_TRUE (log.values.empty()) << "showing a value writes nothing back";
@@ -689,19 +683,17 @@ TEST (ButtonGroup, DestroyedGroupHearsNoMore)
 
 TEST (ButtonGroup, ButtonsAccessibleByChoice)
 {
-    if (! DesktopWindow::available())
+    if (! testsupport::displayAvailable())
         GTEST_SKIP() << "no display";
 
-    ParamProcessor processor;
-    mirl::ButtonGroup group (processor.state, "mode", "Band");
-    group.setSize (300, 40);
-    DesktopWindow desk (group);
+    ModeGroup band;
+    DesktopWindow desk (band.group);
 
-    for (int i = 0; i < group.getNumButtons(); ++i)
+    for (int i = 0; i < band.group.getNumButtons(); ++i)
     {
-        auto* handler = accessibilityOf (*group.getButton (i));
+        auto* handler = accessibilityOf (*band.group.getButton (i));
         ASSERT_NE (handler, nullptr);
-        EXPECT_EQ (handler->getTitle(), group.getButton (i)->getButtonText());
-        EXPECT_EQ (handler->getDescription(), "Band: " + group.getButton (i)->getButtonText());
+        EXPECT_EQ (handler->getTitle(), band.group.getButton (i)->getButtonText());
+        EXPECT_EQ (handler->getDescription(), "Band: " + band.group.getButton (i)->getButtonText());
     }
 }

@@ -118,9 +118,7 @@ TEST (Knob, ArtOrPlainBySkin)
     auto noPanel = knobSkin (false);
     auto dial = knobSkin (false, {}, "dial");
     auto none = makeSkin (ArtTable());
-    ArtTable brokenTable;
-    brokenTable.rawPicture ("knob", "not a png");
-    auto broken = makeSkin (std::move (brokenTable));
+    auto broken = brokenSkin ("knob");
 
     struct Case
     {
@@ -212,7 +210,7 @@ TEST (Knob, SweepFromTheLayoutDocument)
 
 TEST (Knob, HoverReadoutAndItsEnabling)
 {
-    if (! DesktopWindow::available())
+    if (! testsupport::displayAvailable())
         GTEST_SKIP() << "no display";
 
     ParamProcessor processor;
@@ -227,7 +225,7 @@ TEST (Knob, HoverReadoutAndItsEnabling)
     const juce::Point<float> overKnob { 50.0f, 60.0f };
     const juce::Point<float> outside { 500.0f, 500.0f };
 
-    desk.moveTo (overKnob);
+    desk.move (overKnob);
     EXPECT_TRUE (window.isVisible()) << "hovering an art knob shows the readout";
     EXPECT_EQ (window.getText(), knob.getSlider().getTextFromValue (knob.getSlider().getValue()));
     EXPECT_EQ (window.getDescription(), "Drive: " + window.getText());
@@ -235,11 +233,11 @@ TEST (Knob, HoverReadoutAndItsEnabling)
     drive.setValueNotifyingHost (drive.convertTo0to1 (7.5f));
     EXPECT_EQ (window.getText(), knob.getSlider().getTextFromValue (7.5)) << "the readout follows the value";
 
-    desk.moveTo (outside);
+    desk.move (outside);
     EXPECT_FALSE (window.isVisible()) << "leaving hides it";
 
     // A drag that began on the knob keeps the readout while it goes on.
-    desk.moveTo (overKnob);
+    desk.move (overKnob);
     desk.press (overKnob, juce::ModifierKeys::leftButtonModifier);
     desk.press ({ 50.0f, 400.0f }, juce::ModifierKeys::leftButtonModifier);
     EXPECT_TRUE (window.isVisible()) << "still dragging";
@@ -248,18 +246,18 @@ TEST (Knob, HoverReadoutAndItsEnabling)
 
     knob.setValueWindowEnabled (false);
     EXPECT_FALSE (knob.isValueWindowActive());
-    desk.moveTo (overKnob);
+    desk.move (overKnob);
     EXPECT_FALSE (window.isVisible()) << "the owner forbade the readout";
-    desk.moveTo (outside);
+    desk.move (outside);
 
     knob.setValueWindowEnabled (true);
     EXPECT_TRUE (knob.isValueWindowActive());
-    desk.moveTo (overKnob);
+    desk.move (overKnob);
     EXPECT_TRUE (window.isVisible()) << "usable again at the next hover";
 
     knob.setValueWindowEnabled (false);
     EXPECT_FALSE (window.isVisible()) << "forbidding hides a shown readout";
-    desk.moveTo (outside);
+    desk.move (outside);
 
     // Forbidden before the art arrives: the art knob starts without it.
     knob.setSkin (nullptr, "knob");
@@ -269,7 +267,7 @@ TEST (Knob, HoverReadoutAndItsEnabling)
     // A plain knob never shows it.
     knob.setValueWindowEnabled (true);
     knob.setSkin (nullptr, "knob");
-    desk.moveTo (overKnob);
+    desk.move (overKnob);
     EXPECT_FALSE (window.isVisible()) << "plain knob";
     knob.setValueWindowEnabled (true);
     EXPECT_FALSE (knob.isValueWindowActive()) << "enabling does not make a plain knob's readout active";
@@ -277,7 +275,7 @@ TEST (Knob, HoverReadoutAndItsEnabling)
 
 TEST (Knob, ReadoutIsAccessibleAsStaticText)
 {
-    if (! DesktopWindow::available())
+    if (! testsupport::displayAvailable())
         GTEST_SKIP() << "no display";
 
     ParamProcessor processor;
@@ -286,7 +284,7 @@ TEST (Knob, ReadoutIsAccessibleAsStaticText)
     knob.setSize (100, 118);
     knob.setSkin (&art->skin, "knob");
     DesktopWindow desk (knob);
-    desk.moveTo ({ 50.0f, 60.0f });
+    desk.move ({ 50.0f, 60.0f });
 
     auto* handler = accessibilityOf (knob.getValueWindow());
     ASSERT_NE (handler, nullptr);

@@ -47,7 +47,7 @@ TEST (Lamp, RepaintsAndDescribesOncePerChange)
 {
     mirl::Lamp lamp ("Sync");
     lamp.setSize (20, 20);
-    auto& repaints = RepaintCounter::install (lamp);
+    RepaintRecorder repaints (lamp);
 
     EXPECT_EQ (lamp.getDescription(), "Sync: off") << "a new lamp reads off";
     EXPECT_EQ (lamp.getState(), State::off);
@@ -77,7 +77,7 @@ TEST (Lamp, RepaintsAndDescribesOncePerChange)
         lamp.setState (c.state, c.text);
         EXPECT_EQ (lamp.getState(), c.state) << "text " << c.text;
         EXPECT_EQ (lamp.getDescription(), c.description) << "text " << c.text;
-        EXPECT_EQ (repaints.count, c.repaints) << "text " << c.text;
+        EXPECT_EQ (repaints.count(), c.repaints) << "text " << c.text;
     }
 }
 
@@ -249,7 +249,7 @@ TEST (ValueWindow, SetterChangeRules)
 {
     mirl::ValueWindow window ("Cutoff");
     window.setSize (60, 20);
-    auto& repaints = RepaintCounter::install (window);
+    RepaintRecorder repaints (window);
 
     EXPECT_EQ (window.getDescription(), "") << "no description before the first text";
 
@@ -275,16 +275,16 @@ TEST (ValueWindow, SetterChangeRules)
         window.setText (c.text, c.spoken);
         EXPECT_EQ (window.getText(), c.text);
         EXPECT_EQ (window.getDescription(), c.description) << "text " << c.text << ", spoken " << c.spoken;
-        EXPECT_EQ (repaints.count, c.repaints) << "text " << c.text << ", spoken " << c.spoken;
+        EXPECT_EQ (repaints.count(), c.repaints) << "text " << c.text << ", spoken " << c.spoken;
     }
 
-    const auto before = repaints.count;
+    const auto before = repaints.count();
     window.setDimmed (false);
-    EXPECT_EQ (repaints.count, before) << "dimming to the same flag does nothing";
+    EXPECT_EQ (repaints.count(), before) << "dimming to the same flag does nothing";
     window.setDimmed (true);
-    EXPECT_EQ (repaints.count, before + 1);
+    EXPECT_EQ (repaints.count(), before + 1);
     window.setDimmed (true);
-    EXPECT_EQ (repaints.count, before + 1);
+    EXPECT_EQ (repaints.count(), before + 1);
     EXPECT_TRUE (window.isDimmed());
 }
 
@@ -421,7 +421,7 @@ TEST (Lane, SetValueChangeRules)
 {
     mirl::Lane lane ("Input");
     lane.setSize (100, 20);
-    auto& repaints = RepaintCounter::install (lane);
+    RepaintRecorder repaints (lane);
 
     struct Case
     {
@@ -449,7 +449,7 @@ TEST (Lane, SetValueChangeRules)
         lane.setValue (c.value, c.text);
         EXPECT_FLOAT_EQ (lane.getValue(), c.stored) << "value " << c.value << ", text " << c.text;
         EXPECT_EQ (lane.getDescription(), c.description) << "value " << c.value << ", text " << c.text;
-        EXPECT_EQ (repaints.count, c.repaints) << "value " << c.value << ", text " << c.text;
+        EXPECT_EQ (repaints.count(), c.repaints) << "value " << c.value << ", text " << c.text;
     }
 }
 
@@ -457,12 +457,12 @@ TEST (Lane, MarksClampAndIgnoreBadIndices)
 {
     mirl::Lane lane ("Input");
     lane.setSize (100, 20);
-    auto& repaints = RepaintCounter::install (lane);
+    RepaintRecorder repaints (lane);
 
     for (auto index : { 4, -1, 99 })
     {
         lane.setMark (index, 0.5f, juce::Colours::red, "x");
-        EXPECT_EQ (repaints.count, 0) << "mark " << index << " is ignored";
+        EXPECT_EQ (repaints.count(), 0) << "mark " << index << " is ignored";
     }
 
     for (int i = 0; i < mirl::Lane::numMarks; ++i)
@@ -470,14 +470,14 @@ TEST (Lane, MarksClampAndIgnoreBadIndices)
 
     lane.setMark (0, 1.7f, juce::Colours::red, "peak");
     lane.setMark (3, -0.2f, juce::Colours::blue, "floor");
-    EXPECT_EQ (repaints.count, 2);
+    EXPECT_EQ (repaints.count(), 2);
     EXPECT_FLOAT_EQ (lane.getMark (0).position, 1.0f);
     EXPECT_FLOAT_EQ (lane.getMark (3).position, 0.0f);
     EXPECT_EQ (lane.getMark (0).label, "peak");
     EXPECT_TRUE (lane.getMark (3).shown);
 
     lane.clearMarks();
-    EXPECT_EQ (repaints.count, 3);
+    EXPECT_EQ (repaints.count(), 3);
 
     for (int i = 0; i < mirl::Lane::numMarks; ++i)
     {
@@ -678,7 +678,7 @@ TEST (StatusWidgets, ClicksPassThroughLampAndReadoutOnly)
 
 TEST (StatusWidgets, AccessibleAsStaticTextWithTitleAndDescription)
 {
-    if (! DesktopWindow::available())
+    if (! testsupport::displayAvailable())
         GTEST_SKIP() << "no display";
 
     juce::Component host;

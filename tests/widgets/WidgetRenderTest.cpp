@@ -239,11 +239,8 @@ public:
         hoverKnob.setBounds (240, 372, 100, 118);
 
         // Show the hover readout as a pointer over the knob would.
-        const juce::MouseEvent hover (juce::Desktop::getInstance().getMainMouseSource(), { 50.0f, 60.0f }, {},
-                                      juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-                                      &hoverKnob, &hoverKnob, juce::Time::getCurrentTime(), { 50.0f, 60.0f },
-                                      juce::Time::getCurrentTime(), 0, false);
-        hoverKnob.mouseEnter (hover);
+        const juce::Point<float> over { 50.0f, 60.0f };
+        hoverKnob.mouseEnter (testsupport::mouseEvent (hoverKnob, over, {}, over, juce::Time::getCurrentTime(), 0, false));
 
         // A skin change shows the caption again (unless a panel picture carries it).
         noCaptionKnob.setSkin (skin, "knob");

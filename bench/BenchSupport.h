@@ -1,7 +1,10 @@
 #pragma once
 
-// Test material shared by the benchmarks: a stereo block of noise-like music
-// level audio at 48 kHz and the gain settings each case runs with.
+// What the audio benchmarks share: a stereo block of noise-like music level
+// audio at 48 kHz, the gain settings each case runs with, and the per-frame
+// counter they report.
+
+#include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
@@ -29,5 +32,12 @@ inline std::vector<float> makeSignal (int numSamples, std::uint32_t seed)
     }
 
     return out;
+}
+
+// Reports "frame" = time per stereo sample frame of a block.
+inline void reportPerFrame (benchmark::State& state)
+{
+    state.counters["frame"] = benchmark::Counter ((double) blockSize,
+                                                  benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 }

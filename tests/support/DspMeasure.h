@@ -11,6 +11,24 @@
 #include <complex>
 #include <vector>
 
+// The settings the DSP, processor and host tests share.
+namespace dsptest
+{
+inline constexpr double rate44k = 44100.0, rate48k = 48000.0;
+inline constexpr int voice = 3;                  // the band the tests raise
+inline constexpr double voiceHz = 1200.0;        // where that band is measured
+inline constexpr double boostDb = 3.0;           // a fader at its top
+inline constexpr double gainToleranceDb = 0.01;  // measured against designed gains
+
+// Every fader flat but the voice, raised to the top.
+inline std::array<double, velmora::numBands> voiceBoost()
+{
+    std::array<double, velmora::numBands> g {};
+    g[voice] = boostDb;
+    return g;
+}
+}
+
 namespace measure
 {
 inline constexpr double pi = 3.14159265358979323846;

@@ -1,0 +1,71 @@
+#pragma once
+
+// Real windows for tests under a virtual X server that runs no window
+// manager: a component put on the desktop and driven with real mouse input
+// through its window's peer (so the desktop's mouse source tracks hover and
+// held buttons as for a user), mouse events from the desktop's main mouse
+// source, and pumping the message loop.
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <optional>
+
+namespace juce
+{
+// The Linux message loop's single dispatch step; the framework's own plug-in
+// clients pump their message thread with it.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace testsupport
+{
+// The virtual X server runs no window manager, so some atoms the framework's
+// window code sets (WM_PROTOCOLS and friends) do not exist, and Xlib's default
+// error handler would end the process over it. A host installs a handler that
+// lets such errors pass (the framework only installs its own in stand-alone
+// apps); so do the tests. Safe to call more than once.
+void letXErrorsPass();
+
+// A display exists (the tests run under a virtual one).
+bool displayAvailable();
+
+// Every message already posted, dispatched.
+void pumpPendingMessages();
+
+// Runs the message loop until the condition holds or the time is up.
+bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMs = 2000);
+
+// Runs the message loop (timers included) for a while.
+void pumpMessagesFor (int milliseconds);
+
+// A mouse event of the desktop's main mouse source on a component, as the
+// framework hands it to the component's handlers.
+juce::MouseEvent mouseEvent (juce::Component& c, juce::Point<float> position, juce::ModifierKeys mods,
+                             juce::Point<float> downPosition, juce::Time downTime, int clicks, bool dragged);
+
+// Puts a component in a desktop window of its own (at `position` when given)
+// and sends mouse input through the window's peer, `millisecondsBetweenEvents`
+// apart on the events' clock; a new window starts a second after the last
+// event. Positions are in the component's pixels. Keys reach mouse events
+// through the global modifier state, as the native window code keeps it.
+class DesktopWindow
+{
+public:
+    explicit DesktopWindow (juce::Component& content, std::optional<juce::Point<int>> position = std::nullopt,
+                            int millisecondsBetweenEvents = 20);
+    ~DesktopWindow();
+
+    void move (juce::Point<float> position);
+    void press (juce::Point<float> position, juce::ModifierKeys buttonsAndKeys = juce::ModifierKeys::leftButtonModifier);
+    void drag (juce::Point<float> position, juce::ModifierKeys buttonsAndKeys = juce::ModifierKeys::leftButtonModifier);
+    void release (juce::Point<float> position, juce::ModifierKeys keys = {});
+    void click (juce::Point<float> position, juce::ModifierKeys keys = {}, bool rightButton = false);
+
+private:
+    void send (juce::Point<float> position, juce::ModifierKeys mods);
+
+    juce::Component& component;
+    const int step;
+};
+}

@@ -1,0 +1,71 @@
+#include "HostTestSupport.h"
+
+namespace hosttest
+{
+juce::Array<juce::AudioProcessorParameter*> ourParameters (juce::AudioPluginInstance& instance)
+{
+    juce::Array<juce::AudioProcessorParameter*> result;
+
+    for (auto* p : instance.getParameters())
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p))
+            if (! hosted->getParameterID().startsWith ("sym:"))
+                result.add (p);
+
+    return result;
+}
+
+juce::AudioProcessorParameter* ours (juce::AudioPluginInstance& instance, const juce::String& name)
+{
+    for (auto* p : ourParameters (instance))
+        if (p->getName (100) == name)
+            return p;
+
+    return nullptr;
+}
+
+std::string formatTestName (const ::testing::TestParamInfo<hostkit::Format>& info)
+{
+    return hostkit::formatName (info.param).toStdString();
+}
+
+//==============================================================================
+std::unique_ptr<juce::AudioPluginInstance> BundleTest::load (const std::string& context)
+{
+    juce::String error;
+    auto instance = session().load (GetParam(), identifierFor (GetParam()), rate48k, blockSize, error);
+    EXPECT_NE (instance, nullptr) << context << (context.empty() ? "" : ": ") << error;
+    return instance;
+}
+
+std::unique_ptr<juce::AudioPluginInstance> BundleTest::loadPrepared (const std::string& context, const std::string& prepareMessage)
+{
+    auto instance = load (context);
+
+    if (instance != nullptr)
+    {
+        EXPECT_TRUE (hostkit::prepare (*instance, rate48k, blockSize)) << prepareMessage;
+    }
+
+    return instance;
+}
+
+//==============================================================================
+void BundleEditorTest::SetUp()
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "no display (run under xvfb-run)";
+}
+
+void BundleEditorTest::openTwoEditors (const std::string& context, const std::string& prepareMessage)
+{
+    a = loadPrepared (context, prepareMessage);
+    b = loadPrepared (context, prepareMessage);
+    ASSERT_NE (a, nullptr);
+    ASSERT_NE (b, nullptr);
+
+    first = std::make_unique<hostkit::EditorWindow> (*a);
+    second = std::make_unique<hostkit::EditorWindow> (*b);
+    ASSERT_TRUE (first->isOpen()) << what();
+    ASSERT_TRUE (second->isOpen()) << what();
+}
+}
