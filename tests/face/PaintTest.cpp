@@ -53,6 +53,26 @@ namespace
         e.ejecting = true;
         e.ejectStartMs = juce::Time::getMillisecondCounterHiRes() - seconds * 1000.0;
     }
+
+    // The paint reads the clock itself: a render that took longer than the
+    // phase it is meant to show (a loaded machine, a sanitizer build) is
+    // drawn again rather than judged.
+    juce::Image renderEjectAt (Probe& e, double seconds, double withinSeconds)
+    {
+        juce::Image image;
+
+        for (int attempt = 0; attempt < 20; ++attempt)
+        {
+            startEjectAgo (e, seconds);
+            const auto started = juce::Time::getMillisecondCounterHiRes();
+            image = render (e);
+
+            if ((juce::Time::getMillisecondCounterHiRes() - started) / 1000.0 < withinSeconds)
+                break;
+        }
+
+        return image;
+    }
 }
 
 //==============================================================================
@@ -224,8 +244,7 @@ TEST (Paint, TrayAndEjectButtonOverTheJudder)
     const auto px = [&] (const juce::Image& image, float x, float y) { return pixelAt (image, face.at (x, y)); };
 
     // Just pressed: the button is down over its recess and the tray still rests.
-    startEjectAgo (e, 0.02);
-    auto image = render (e);
+    auto image = renderEjectAt (e, 0.02, 0.05);
     EXPECT_EQ (px (image, 468.0f, 376.8f + 0.5f), colour::recess) << "the hollow above the lowered button";
     EXPECT_EQ (px (image, 468.0f, 376.8f + 12.0f), colour::ejectButton);
     EXPECT_EQ (px (image, 270.0f, 390.0f), colour::panel) << "no tray before 0.08 s";
