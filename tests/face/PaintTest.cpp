@@ -244,14 +244,19 @@ TEST (Paint, TrayAndEjectButtonOverTheJudder)
     const auto px = [&] (const juce::Image& image, float x, float y) { return pixelAt (image, face.at (x, y)); };
 
     // Just pressed: the button is down over its recess and the tray still rests.
-    auto image = renderEjectAt (e, 0.02, 0.05);
-    EXPECT_EQ (px (image, 468.0f, 376.8f + 0.5f), colour::recess) << "the hollow above the lowered button";
-    EXPECT_EQ (px (image, 468.0f, 376.8f + 12.0f), colour::ejectButton);
-    EXPECT_EQ (px (image, 270.0f, 390.0f), colour::panel) << "no tray before 0.08 s";
+    // (A smaller face, so that its render fits the phase even on a slow build.)
+    {
+        Face small;
+        const auto early = renderEjectAt (*small.editor, 0.02, 0.05);
+        const auto at = [&] (float x, float y) { return pixelAt (early, small.at (x, y)); };
+        EXPECT_EQ (at (468.0f, 376.8f + 0.5f), colour::recess) << "the hollow above the lowered button";
+        EXPECT_EQ (at (468.0f, 376.8f + 12.0f), colour::ejectButton);
+        EXPECT_EQ (at (270.0f, 390.0f), colour::panel) << "no tray before 0.08 s";
+    }
 
     // Out: the tray nearly 4 design pixels down over the recess, the button back up.
     startEjectAgo (e, 0.3);
-    image = render (e);
+    auto image = render (e);
     EXPECT_EQ (px (image, 270.0f, 380.5f + 1.0f), colour::recess);
     EXPECT_EQ (px (image, 270.0f, 390.0f), colour::cdTray);
     EXPECT_EQ (px (image, 270.0f, 399.8f + 3.0f), colour::cdTray) << "below the tray's own rectangle";
