@@ -9,10 +9,13 @@ if(VELMORA_SANITIZER)
     if(NOT VELMORA_SANITIZER MATCHES "^(address|undefined|thread)$")
         message(FATAL_ERROR "VELMORA_SANITIZER must be address, undefined or thread, not '${VELMORA_SANITIZER}'")
     endif()
-    add_compile_options(-fsanitize=${VELMORA_SANITIZER} -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${VELMORA_SANITIZER})
-    if(VELMORA_SANITIZER STREQUAL "undefined")
-        add_compile_options(-fno-sanitize-recover=undefined)
+    # The undefined-behaviour checks go on our own code only (see
+    # velmora_warnings below): JUCE 7.0.5's modules hold undefined behaviour
+    # of their own (its GIF loader indexes before its table when it builds the
+    # standard cursors), which is not ours to mend and would stop every run.
+    if(NOT VELMORA_SANITIZER STREQUAL "undefined")
+        add_compile_options(-fsanitize=${VELMORA_SANITIZER} -fno-omit-frame-pointer)
     endif()
 endif()
 
@@ -23,6 +26,10 @@ target_link_libraries(velmora_warnings INTERFACE juce::juce_recommended_warning_
 option(VELMORA_WERROR "Treat warnings in our own code as errors" ON)
 if(VELMORA_WERROR)
     target_compile_options(velmora_warnings INTERFACE -Werror)
+endif()
+if(VELMORA_SANITIZER STREQUAL "undefined")
+    target_compile_options(velmora_warnings INTERFACE
+        -fsanitize=undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 endif()
 
 # Gives a target the include paths and definitions of the plug-in's shared code
