@@ -254,12 +254,11 @@ TEST_F (FaderTest, GlideAfterTheReleaseStaysInsideTheGestureWhateverComesNext)
             }
 
             case Then::automation:
-            {
-                std::thread hostThread ([this] { param (weight).setValueNotifyingHost (param (weight).convertTo0to1 (1.0f)); });
-                hostThread.join();
-                EXPECT_TRUE (pumpMessagesUntil ([&] { return glider->getValue() == 1.0; })) << c.name;
+                // On the message thread the attachment moves the slider at once,
+                // and no timer of the glide's own can tick in between.
+                param (weight).setValueNotifyingHost (param (weight).convertTo0to1 (1.0f));
+                EXPECT_EQ (glider->getValue(), 1.0) << c.name;
                 break;
-            }
 
             case Then::closed:
             case Then::closedWhileHeld:
