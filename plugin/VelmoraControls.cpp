@@ -217,17 +217,16 @@ void Fader::mouseDoubleClick (const juce::MouseEvent& e)
         juce::Slider::mouseDoubleClick (e);
 }
 
-void Fader::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+void Fader::startedDragging()
 {
-    // The wheel takes over from a glide that outlived its press: the cap stops
-    // where it is, and that move's gesture ends before the wheel opens its own.
+    // Whatever else opens a gesture while a let-go glide still holds one (the
+    // wheel, an accessibility client) takes over from the glide: the cap stops
+    // where it is and that gesture ends first, so gestures never nest.
     if (releaseOnLanding)
         stopGlide();
 
-    juce::Slider::mouseWheelMove (e, wheel);
+    ++openDrags;
 }
-
-void Fader::startedDragging() { ++openDrags; }
 
 void Fader::stoppedDragging() { --openDrags; }
 

@@ -155,7 +155,7 @@ TEST_F (FaderTest, GlideAfterTheReleaseStaysInsideTheGestureWhateverComesNext)
     // Let go of mid-glide, the cap glides on inside the same host gesture until
     // it lands; whatever comes before the landing, no change reaches the host
     // outside a gesture and no gesture opens inside another.
-    enum class Then { lands, pressBeside, pressOnCap, fineDrag, altClick, doubleClick, rightDrag, wheel, automation, closed, closedWhileHeld };
+    enum class Then { lands, pressBeside, pressOnCap, fineDrag, altClick, doubleClick, rightDrag, wheel, accessibility, automation, closed, closedWhileHeld };
 
     struct Case
     {
@@ -173,6 +173,7 @@ TEST_F (FaderTest, GlideAfterTheReleaseStaysInsideTheGestureWhateverComesNext)
         { "a double-click", Then::doubleClick, 3 },
         { "a right-button drag", Then::rightDrag, 2 },
         { "the wheel", Then::wheel, 2 },
+        { "an accessibility client", Then::accessibility, 2 },
         { "automation", Then::automation, 1 },
         { "the fader closing", Then::closed, 1 },
         { "the fader closing under a held press", Then::closedWhileHeld, 1 },
@@ -183,6 +184,9 @@ TEST_F (FaderTest, GlideAfterTheReleaseStaysInsideTheGestureWhateverComesNext)
 
     for (const auto& c : cases)
     {
+        if (c.then == Then::accessibility && ! testsupport::displayAvailable())
+            continue; // a handler needs a window
+
         startAt (2.0);
         auto glider = std::make_unique<velmoraui::Fader> (processor.apvts, weight, "Weight", "");
         glider->setBounds (0, 0, faderWidth, faderHeight);
@@ -250,6 +254,14 @@ TEST_F (FaderTest, GlideAfterTheReleaseStaysInsideTheGestureWhateverComesNext)
                 glider->mouseWheelMove (mouseEvent (*glider, cap(), {}, cap(), juce::Time::getCurrentTime(), 0, false), wheel);
                 expected = glider->getValue();
                 EXPECT_LT (expected, midGlide) << c.name << ": the wheel steps from where the cap was";
+                break;
+            }
+
+            case Then::accessibility:
+            {
+                const Window window (*glider);
+                glider->getAccessibilityHandler()->getValueInterface()->setValue (1.0);
+                expected = 1.0;
                 break;
             }
 
