@@ -90,7 +90,12 @@ Fader::Fader (juce::AudioProcessorValueTreeState& state, const juce::String& par
     onValueChange = [this] { repaint(); };
 }
 
-Fader::~Fader() = default;
+Fader::~Fader()
+{
+    // Closed mid-move: the gesture ends while the attachment can still tell the host.
+    stopGlide();
+    releaseSlider();
+}
 
 int Fader::pad() const
 {
@@ -130,6 +135,9 @@ void Fader::mouseMove (const juce::MouseEvent& e)
 
 void Fader::mouseDown (const juce::MouseEvent& e)
 {
+    // A glide let go of earlier still holds its gesture: that one ends first.
+    releaseSlider();
+
     const auto capY = getPositionOfValue (getValue());
     const bool over = std::abs (e.position.y - capY) <= capHalfHeight;
 
@@ -139,7 +147,9 @@ void Fader::mouseDown (const juce::MouseEvent& e)
 
     // The slider sees the press at the cap centre, so the value does not jump;
     // it opens the drag (the host gesture), or resets to 0 on Alt alone.
-    juce::Slider::mouseDown (e.withNewPosition (juce::Point<float> (e.position.x, capY)));
+    const auto atCap = e.withNewPosition (juce::Point<float> (e.position.x, capY));
+    juce::Slider::mouseDown (atCap);
+    unreleased.emplace (atCap);
     glideTarget = getValue();
 
     if (! over && ! fineMode)
@@ -147,6 +157,12 @@ void Fader::mouseDown (const juce::MouseEvent& e)
         glideTarget = valueAt (e.position.y);
         animating = true;
         startTimerHz (glideHz);
+    }
+    else
+    {
+        // Grabbed where it is: a glide still running stops here, and cannot
+        // pull against the moves that follow.
+        stopGlide();
     }
 }
 
@@ -170,18 +186,69 @@ void Fader::mouseDrag (const juce::MouseEvent& e)
 
 void Fader::mouseUp (const juce::MouseEvent& e)
 {
-    juce::Slider::mouseUp (gripped (e));
+    const auto release = gripped (e);
     fineMode = false;
     grabOffset = 0.0f;
     updateCursor (e.position.y);
+
+    if (animating && openDrags > 0)
+    {
+        // The cap glides on: the slider's release, which ends the host
+        // gesture, waits until it lands, so the host records the whole move.
+        unreleased.emplace (release);
+        releaseOnLanding = true;
+        return;
+    }
+
+    unreleased.reset();
+    juce::Slider::mouseUp (release);
 }
 
 void Fader::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    stopTimer();
-    animating = false;
+    stopGlide();
     glideTarget = 0.0;
-    juce::Slider::mouseDoubleClick (e);
+
+    // The press before a double-click has opened the gesture: the return to
+    // zero belongs to it, rather than to a second gesture opened inside it.
+    if (openDrags > 0 && isEnabled() && isDoubleClickReturnEnabled())
+        setValue (getDoubleClickReturnValue(), juce::sendNotificationSync);
+    else
+        juce::Slider::mouseDoubleClick (e);
+}
+
+void Fader::startedDragging()
+{
+    // Whatever else opens a gesture while a let-go glide still holds one (the
+    // wheel, an accessibility client) takes over from the glide: the cap stops
+    // where it is and that gesture ends first, so gestures never nest.
+    if (releaseOnLanding)
+        stopGlide();
+
+    ++openDrags;
+}
+
+void Fader::stoppedDragging() { --openDrags; }
+
+void Fader::stopGlide()
+{
+    animating = false;
+    stopTimer();
+
+    if (releaseOnLanding)
+        releaseSlider();
+}
+
+void Fader::releaseSlider()
+{
+    releaseOnLanding = false;
+
+    if (! unreleased.has_value())
+        return;
+
+    const auto e = *unreleased;
+    unreleased.reset();
+    juce::Slider::mouseUp (e);
 }
 
 void Fader::resized()
@@ -207,6 +274,10 @@ double Fader::snapValue (double attemptedValue, juce::Slider::DragMode dragMode)
 
 void Fader::timerCallback()
 {
+    // Only a glide under way moves the cap.
+    if (! animating)
+        return;
+
     const auto v = getValue();
     auto next = v + (glideTarget - v) * glideFactor;
 
@@ -217,10 +288,7 @@ void Fader::timerCallback()
         setValue (next, juce::sendNotificationSync);
 
     if (next == glideTarget)
-    {
-        animating = false;
-        stopTimer();
-    }
+        stopGlide();
 }
 
 void Fader::paint (juce::Graphics& g)

@@ -11,12 +11,15 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace velmoraui
 {
 // One band's vertical fader: grabbing the cap never jumps, a press beside it
 // glides the cap there, plain drags move a glide target the cap follows, a
 // zone three pixels wide around 0 dB snaps to 0, Ctrl/Command gives fine moves.
+// The slider's drag is the host gesture; a glide still running when the
+// pointer lets go keeps it open until the cap lands.
 class Fader : public juce::Slider,
               public juce::Timer
 {
@@ -33,6 +36,8 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     double snapValue (double attemptedValue, juce::Slider::DragMode) override;
+    void startedDragging() override;
+    void stoppedDragging() override;
     void timerCallback() override;
 
     // Face art present: paint nothing, the editor draws the cap picture.
@@ -50,6 +55,12 @@ public:
 
 private:
     float grabOffset = 0.0f; // pointer y minus cap centre y at the grab
+    int openDrags = 0;       // the slider's drags under way; while one is, the host gesture is open
+    // The last event the slider had of a press that it has not been released
+    // from yet; the release waits for the landing when the pointer lets go
+    // of a glide.
+    std::optional<juce::MouseEvent> unreleased;
+    bool releaseOnLanding = false;
     juce::AudioProcessorValueTreeState::SliderAttachment attachment;
 
     bool isOverCap (float y) const;
@@ -57,6 +68,8 @@ private:
     double valueAt (float y) const;
     int pad() const;
     void updateCursor (float y);
+    void stopGlide();
+    void releaseSlider();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Fader)
 };

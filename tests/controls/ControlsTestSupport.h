@@ -89,6 +89,22 @@ public:
         return depth == 0;
     }
 
+    // Gestures as a host wants them: one after another, never one inside
+    // another, none left open, and every change inside one.
+    bool wholeGestures() const
+    {
+        bool open = false;
+        for (const auto& e : events())
+        {
+            // A begin inside a gesture, or a change or an end outside one.
+            if (e.kind == Kind::begin ? open : ! open)
+                return false;
+            if (e.kind != Kind::change)
+                open = e.kind == Kind::begin;
+        }
+        return ! open;
+    }
+
     // Changes that arrived while no gesture was open.
     int changesOutsideGestures() const
     {

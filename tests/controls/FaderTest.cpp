@@ -21,6 +21,7 @@ constexpr int travel = 84;
 constexpr float x = 12.0f;
 constexpr double snapWidthOn84 = 18.0 / 84.0;
 constexpr double keptTolerance = 1.0e-5; // single-precision rounding of the cap position
+constexpr int glideIntervalMs = 1000 / 60;  // the glide ticks at 60 Hz
 
 class FaderTest : public ProcessorFixture
 {
@@ -93,7 +94,7 @@ TEST_F (FaderTest, CapPressAndReleaseKeepsTheValueExceptInsideTheSnapZone)
         }
 
         EXPECT_EQ (host.count (Kind::begin), 1) << "one host gesture, start " << c.start << ": " << host.describe();
-        EXPECT_TRUE (host.balanced()) << host.describe();
+        EXPECT_TRUE (host.wholeGestures()) << host.describe();
         EXPECT_EQ (host.changesOutsideGestures(), 0) << host.describe();
         EXPECT_EQ (glideToRest(), 0);
     }
@@ -117,6 +118,7 @@ TEST_F (FaderTest, PressBesideTheCapGlidesThereWithEveryStepReachingTheParameter
         pointer.press (at);
         EXPECT_EQ (fader.getValue(), c.start) << "the press itself moves nothing";
         ASSERT_TRUE (fader.isTimerRunning());
+        EXPECT_EQ (fader.getTimerInterval(), glideIntervalMs);
 
         std::vector<double> steps;
         int ticks = 0;
@@ -143,9 +145,181 @@ TEST_F (FaderTest, PressBesideTheCapGlidesThereWithEveryStepReachingTheParameter
         for (size_t i = 0; i < steps.size(); ++i)
             EXPECT_NEAR (changes[i], steps[i], 1.0e-6) << "step " << i;
 
-        const auto inside = std::min (c.releaseAfterTicks, c.ticks);
-        EXPECT_EQ (host.changesOutsideGestures(), c.ticks - inside) << "steps after the release land outside the gesture";
-        EXPECT_TRUE (host.balanced()) << host.describe();
+        EXPECT_EQ (host.count (Kind::begin), 1) << host.describe();
+        EXPECT_TRUE (host.wholeGestures()) << "the gesture lasts until the cap lands: " << host.describe();
+    }
+}
+
+TEST_F (FaderTest, GlideAfterTheReleaseStaysInsideTheGestureWhateverComesNext)
+{
+    // Let go of mid-glide, the cap glides on inside the same host gesture until
+    // it lands; whatever comes before the landing, no change reaches the host
+    // outside a gesture and no gesture opens inside another.
+    enum class Then { lands, pressBeside, pressOnCap, fineDrag, altClick, doubleClick, rightDrag, wheel, accessibility, automation, closed, closedWhileHeld };
+
+    struct Case
+    {
+        const char* name;
+        Then then;
+        int gestures;
+    };
+
+    const Case cases[] {
+        { "nothing", Then::lands, 1 },
+        { "a press beside the cap", Then::pressBeside, 2 },
+        { "a press on the cap", Then::pressOnCap, 2 },
+        { "a fine drag", Then::fineDrag, 2 },
+        { "an Alt-click", Then::altClick, 2 },
+        { "a double-click", Then::doubleClick, 3 },
+        { "a right-button drag", Then::rightDrag, 2 },
+        { "the wheel", Then::wheel, 2 },
+        { "an accessibility client", Then::accessibility, 2 },
+        { "automation", Then::automation, 1 },
+        { "the fader closing", Then::closed, 1 },
+        { "the fader closing under a held press", Then::closedWhileHeld, 1 },
+    };
+
+    const juce::Point<float> bottom (x, 96.0f); // glides toward -3 dB
+    const juce::Point<float> top (x, 12.0f);    // glides toward +3 dB
+
+    for (const auto& c : cases)
+    {
+        if (c.then == Then::accessibility && ! testsupport::displayAvailable())
+            continue; // a handler needs a window
+
+        startAt (2.0);
+        auto glider = std::make_unique<velmoraui::Fader> (processor.apvts, weight, "Weight", "");
+        glider->setBounds (0, 0, faderWidth, faderHeight);
+        const auto cap = [&] { return juce::Point<float> (x, glider->getPositionOfValue (glider->getValue())); };
+        const auto rest = [&] { for (int i = 0; i < 1000 && glider->isTimerRunning(); ++i) glider->timerCallback(); };
+
+        Pointer pointer (*glider);
+        pointer.press (bottom);
+        for (int i = 0; i < 5; ++i)
+            glider->timerCallback();
+
+        if (c.then != Then::closedWhileHeld)
+            pointer.release (bottom);
+
+        ASSERT_TRUE (glider->isTimerRunning()) << c.name;
+        EXPECT_EQ (host.count (Kind::end), 0) << c.name << ": the glide holds the gesture open: " << host.describe();
+        const auto midGlide = glider->getValue();
+        auto expected = -3.0;
+
+        switch (c.then)
+        {
+            case Then::lands:
+                break;
+
+            case Then::pressBeside:
+                pointer.click (top);
+                expected = 3.0;
+                break;
+
+            case Then::pressOnCap:
+                pointer.click (cap());
+                expected = midGlide;
+                break;
+
+            case Then::fineDrag:
+                // The drag comes before the next tick: the old glide must not pull the cap back.
+                pointer.press (cap(), juce::ModifierKeys::ctrlModifier);
+                pointer.drag (cap() + juce::Point<float> (0.0f, 30.0f));
+                expected = glider->getValue();
+                EXPECT_LT (expected, midGlide) << c.name;
+                pointer.release();
+                break;
+
+            case Then::altClick:
+                pointer.click (top, juce::ModifierKeys::altModifier);
+                expected = 0.0;
+                break;
+
+            case Then::doubleClick:
+                pointer.doubleClick (top);
+                expected = 0.0;
+                break;
+
+            case Then::rightDrag:
+                pointer.press (top, juce::ModifierKeys::rightButtonModifier);
+                pointer.drag ({ x, glider->getPositionOfValue (-1.0) });
+                pointer.release();
+                expected = 3.0; // the glide of the press still lands on its target
+                break;
+
+            case Then::wheel:
+            {
+                juce::MouseWheelDetails wheel {};
+                wheel.deltaY = -0.05f;
+                glider->mouseWheelMove (mouseEvent (*glider, cap(), {}, cap(), juce::Time::getCurrentTime(), 0, false), wheel);
+                expected = glider->getValue();
+                EXPECT_LT (expected, midGlide) << c.name << ": the wheel steps from where the cap was";
+                break;
+            }
+
+            case Then::accessibility:
+            {
+                const Window window (*glider);
+                glider->getAccessibilityHandler()->getValueInterface()->setValue (1.0);
+                expected = 1.0;
+                break;
+            }
+
+            case Then::automation:
+                // On the message thread the attachment moves the slider at once,
+                // and no timer of the glide's own can tick in between.
+                param (weight).setValueNotifyingHost (param (weight).convertTo0to1 (1.0f));
+                EXPECT_EQ (glider->getValue(), 1.0) << c.name;
+                break;
+
+            case Then::closed:
+            case Then::closedWhileHeld:
+                expected = midGlide;
+                glider.reset();
+                break;
+        }
+
+        if (glider != nullptr)
+        {
+            rest();
+            EXPECT_FALSE (glider->isTimerRunning()) << c.name;
+            EXPECT_NEAR (glider->getValue(), expected, keptTolerance) << c.name;
+        }
+
+        EXPECT_NEAR (plain (weight), expected, keptTolerance) << c.name;
+        EXPECT_EQ (host.count (Kind::begin), c.gestures) << c.name << ": " << host.describe();
+        EXPECT_TRUE (host.wholeGestures()) << c.name << ": " << host.describe();
+    }
+}
+
+TEST_F (FaderTest, ClosingTheEditorMidGlideEndsTheGesture)
+{
+    for (const bool held : { false, true })
+    {
+        startAt (2.0);
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        velmoraui::Fader* weightFader = nullptr;
+
+        for (auto* child : editor->getChildren())
+            if (auto* f = dynamic_cast<velmoraui::Fader*> (child); f != nullptr && f->getTitle() == "Weight")
+                weightFader = f;
+
+        ASSERT_NE (weightFader, nullptr);
+        Pointer pointer (*weightFader);
+        const juce::Point<float> bottom ((float) weightFader->getWidth() * 0.5f, (float) weightFader->getHeight());
+        pointer.press (bottom);
+        if (! held)
+            pointer.release (bottom);
+
+        for (int i = 0; i < 5; ++i)
+            weightFader->timerCallback();
+
+        ASSERT_TRUE (weightFader->isTimerRunning());
+        editor.reset();
+
+        EXPECT_GT (host.count (Kind::change), 0) << host.describe();
+        EXPECT_EQ (host.count (Kind::begin), 1) << host.describe();
+        EXPECT_TRUE (host.wholeGestures()) << (held ? "held: " : "released: ") << host.describe();
     }
 }
 
@@ -166,12 +340,13 @@ TEST_F (FaderTest, GrabOffsetIsHeldForTheWholeDrag)
         for (auto y : pointerPath)
         {
             pointer.drag ({ x, y });
+            EXPECT_EQ (fader.getTimerInterval(), glideIntervalMs);
             glideToRest();
             EXPECT_NEAR (capY(), y - offset, 1.0e-3) << "cap rests at the grab offset from the pointer, offset " << offset;
         }
 
         pointer.release();
-        EXPECT_TRUE (host.balanced()) << host.describe();
+        EXPECT_TRUE (host.wholeGestures()) << host.describe();
     }
 }
 
@@ -205,7 +380,7 @@ TEST_F (FaderTest, PlainDragEndingInsideTheSnapZoneSettlesAtExactlyZero)
 
         EXPECT_EQ (fader.getValue(), 0.0) << "start " << c.start;
         EXPECT_EQ (plain (weight), 0.0f) << "start " << c.start;
-        EXPECT_TRUE (host.balanced()) << host.describe();
+        EXPECT_TRUE (host.wholeGestures()) << host.describe();
     }
 }
 
@@ -238,7 +413,7 @@ TEST_F (FaderTest, FineDragMovesSlowlyWithoutGlideOrSnap)
         EXPECT_NEAR (plain (weight), v, 1.0e-6);
         pointer.release();
         EXPECT_EQ (fader.getValue(), v);
-        EXPECT_TRUE (host.balanced()) << host.describe();
+        EXPECT_TRUE (host.wholeGestures()) << host.describe();
         EXPECT_EQ (host.changesOutsideGestures(), 0) << host.describe();
     }
 }
@@ -259,7 +434,7 @@ TEST_F (FaderTest, FineDragContinuedWithoutTheKeyIsTheSlidersAbsoluteDragAtTheGr
     pointer.drag ({ x, fader.getPositionOfValue (0.0) + grab + 1.0f }, {});
     EXPECT_EQ (fader.getValue(), 0.0) << "the absolute drag snaps to zero";
     pointer.release();
-    EXPECT_TRUE (host.balanced()) << host.describe();
+    EXPECT_TRUE (host.wholeGestures()) << host.describe();
 }
 
 TEST_F (FaderTest, AltClickAndDoubleClickReturnToZeroAndCancelTheGlide)
@@ -295,7 +470,7 @@ TEST_F (FaderTest, AltClickAndDoubleClickReturnToZeroAndCancelTheGlide)
         for (int i = 0; i < 10; ++i)
             fader.timerCallback();
         EXPECT_EQ (fader.getValue(), 0.0) << "nothing pulls the value away afterwards";
-        EXPECT_TRUE (host.balanced()) << host.describe();
+        EXPECT_TRUE (host.wholeGestures()) << host.describe();
     }
 }
 
@@ -310,7 +485,7 @@ TEST_F (FaderTest, AltAloneResetsAndTheFollowingDragMovesNothing)
     EXPECT_EQ (glideToRest(), 0);
     EXPECT_EQ (fader.getValue(), 0.0);
     pointer.release();
-    EXPECT_TRUE (host.balanced()) << host.describe();
+    EXPECT_TRUE (host.wholeGestures()) << host.describe();
 }
 
 TEST_F (FaderTest, RightButtonPressGlidesWhileRightDragSetsValuesDirectly)
@@ -327,7 +502,7 @@ TEST_F (FaderTest, RightButtonPressGlidesWhileRightDragSetsValuesDirectly)
     glideToRest();
     EXPECT_NEAR (fader.getValue(), 3.0 - 18.0 / travel * rangeDb, 1.0e-6) << "the glide still lands on its target";
     pointer.release();
-    EXPECT_TRUE (host.balanced()) << host.describe();
+    EXPECT_TRUE (host.wholeGestures()) << host.describe();
 }
 
 TEST_F (FaderTest, PadAndSnapWidthFollowTheSize)
@@ -461,12 +636,12 @@ TEST_F (FaderTest, ZeroSizedFaderAbsorbsEveryGesture)
         EXPECT_TRUE (std::isfinite (plain (weight))) << c.width << "x" << c.height;
         EXPECT_GE (v, -3.0);
         EXPECT_LE (v, 3.0);
-        EXPECT_TRUE (host.balanced()) << host.describe();
+        EXPECT_TRUE (host.wholeGestures()) << host.describe();
         render (fader, 1.0f);
 
         pointer.doubleClick ({ 0.0f, 0.0f });
         EXPECT_EQ (fader.getValue(), 0.0);
-        EXPECT_TRUE (host.balanced()) << host.describe();
+        EXPECT_TRUE (host.wholeGestures()) << host.describe();
     }
 }
 
@@ -508,7 +683,7 @@ TEST_F (FaderTest, NotANumberFromTheHostNeverStallsAGlide)
 
     for (auto v : host.changes())
         EXPECT_TRUE (std::isfinite (v)) << host.describe();
-    EXPECT_TRUE (host.balanced()) << host.describe();
+    EXPECT_TRUE (host.wholeGestures()) << host.describe();
 }
 
 TEST_F (FaderTest, RapidPressesAndReleasesWhileGlidingLeaveNoGestureOpen)
@@ -545,6 +720,6 @@ TEST_F (FaderTest, RapidPressesAndReleasesWhileGlidingLeaveNoGestureOpen)
     glideToRest();
     EXPECT_NEAR (fader.getValue(), 3.0 - 8.0 / travel * rangeDb, 1.0e-6) << "the last press wins";
     EXPECT_FALSE (fader.isTimerRunning());
-    EXPECT_TRUE (host.balanced()) << host.describe();
+    EXPECT_TRUE (host.wholeGestures()) << host.describe();
 }
 }

@@ -51,6 +51,15 @@ namespace
         return image;
     }
 
+    // The pointer's picture with its tip marked (12 by 20 pixels at the top
+    // centre), so that the way it turns shows in the pixels.
+    juce::Image pointerPicture (int w, int h)
+    {
+        auto image = solid (w, h, colour::pointer);
+        image.clear ({ w / 2 - 6, 0, 12, 20 }, colour::pointerTip);
+        return image;
+    }
+
     struct Layer
     {
         const char* name;
@@ -87,9 +96,13 @@ namespace
         const auto addPictures = [&] (const std::function<bool (const std::string&)>& wanted)
         {
             for (const auto& layer : layers())
+            {
+                const auto w = (int) std::floor (layer.w + 0.5f), h = (int) std::floor (layer.h + 0.5f);
+
                 if (wanted (layer.name))
                     table.add (std::string (layer.name) + "1x_png",
-                               solid ((int) std::floor (layer.w + 0.5f), (int) std::floor (layer.h + 0.5f), layer.colour));
+                               std::string (layer.name) == "pointer" ? pointerPicture (w, h) : solid (w, h, layer.colour));
+            }
         };
 
         switch (f)

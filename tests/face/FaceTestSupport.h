@@ -78,6 +78,7 @@ inline const juce::Colour panel { 0xFF404040 };
 inline const juce::Colour cap { 0xFF2060C0 };
 inline const juce::Colour reel { 0xFFC0C020 };
 inline const juce::Colour pointer { 0xFFFF0000 };
+inline const juce::Colour pointerTip { 0xFF0000FF }; // a mark at the pointer's tip, straight up when unturned
 inline const juce::Colour onButton { 0xFF20C0C0 };
 inline const juce::Colour lampLit { 0xFFFFFF00 };
 inline const juce::Colour cdTray { 0xFFC060C0 };

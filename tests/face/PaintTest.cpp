@@ -307,6 +307,27 @@ TEST (Paint, PointerBeforeTheFirstTickAndAfterTheSpring)
     for (int i = 0; i < 60; ++i)
         e.tick();
     EXPECT_EQ (pixelAt (render (e), face.at (411.0f, 178.0f)), colour::pointer) << "unturned at Both";
+
+    // The tip, straight up on the picture, turns clockwise by the detent's
+    // angle; turned the other way it would lie where the body is.
+    const juce::Point<float> pivot (409.7f + 43.75f, 176.2f + 43.75f);
+    const auto tip = [&] (float degrees)
+    {
+        const auto a = juce::degreesToRadians (degrees);
+        const auto p = pivot + juce::Point<float> (std::sin (a), -std::cos (a)) * 33.8f;
+        return face.at (p.x, p.y);
+    };
+
+    for (const auto& [stereo, degrees] : { std::pair { 0.0f, 0.0f }, std::pair { 1.0f, 37.3f }, std::pair { 2.0f, 73.9f } })
+    {
+        setParameter (face.processor, "stereo", stereo);
+        for (int i = 0; i < 60; ++i)
+            e.tick();
+
+        const auto image = render (e);
+        EXPECT_EQ (pixelAt (image, tip (degrees)), colour::pointerTip) << degrees << " degrees";
+        EXPECT_EQ (pixelAt (image, tip (-degrees)), degrees == 0.0f ? colour::pointerTip : colour::pointer) << degrees << " degrees";
+    }
 }
 
 TEST (Paint, VectorModeDrawsOnlyCaptions)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iostream>
 #include <thread>
 
 using namespace widgettest;
@@ -409,36 +411,44 @@ TEST (ArtButton, FallbacksWithoutUsableButtonArt)
 }
 
 //==============================================================================
-TEST (ButtonGroup, RadioIdentifiersInSequence)
+namespace
+{
+// Makes groups as editors of one process would and prints every button's
+// radio identifier, group by group: "title id id ...; title ...".
+void printRadioIdentifiers()
 {
     ParamProcessor processor;
     auto& state = processor.state;
 
     mirl::ButtonGroup first (state, "mode", "Mode");
-    mirl::ButtonGroup missing (state, "nope", "Nope");     // takes no identifier
+    mirl::ButtonGroup missing (state, "nope", "Nope");    // takes no identifier
     mirl::ButtonGroup second (state, "pair", "Pair");
-    mirl::ButtonGroup noStrings (state, "gain", "Gain");   // takes one, has no buttons
+    mirl::ButtonGroup noStrings (state, "gain", "Gain");  // takes one, has no buttons
     mirl::ButtonGroup third (state, "mode", "Mode again");
+    mirl::ButtonGroup later (state, "pair", "Pair later"); // as another editor would, later on
 
-    ASSERT_EQ (first.getNumButtons(), 3);
-    ASSERT_EQ (second.getNumButtons(), 2);
-    ASSERT_EQ (third.getNumButtons(), 3);
-    EXPECT_EQ (missing.getNumButtons(), 0);
-    EXPECT_EQ (noStrings.getNumButtons(), 0);
+    juce::StringArray groups;
 
-    const auto base = first.getButton (0)->getRadioGroupId();
-    EXPECT_GE (base, 39680) << "identifiers start at 39680";
-    EXPECT_EQ (second.getButton (0)->getRadioGroupId(), base + 1);
-    EXPECT_EQ (third.getButton (0)->getRadioGroupId(), base + 3);
-
-    for (auto* group : { &first, &second, &third })
+    for (auto* group : { &first, &missing, &second, &noStrings, &third, &later })
+    {
+        auto line = group->getTitle();
         for (int i = 0; i < group->getNumButtons(); ++i)
-            EXPECT_EQ (group->getButton (i)->getRadioGroupId(), group->getButton (0)->getRadioGroupId())
-                << group->getTitle() << " button " << i;
+            line << " " << group->getButton (i)->getRadioGroupId();
+        groups.add (line);
+    }
 
-    // A group of another editor later in the process continues the sequence.
-    mirl::ButtonGroup later (state, "pair", "Pair");
-    EXPECT_EQ (later.getButton (0)->getRadioGroupId(), base + 4);
+    std::cerr << "radio identifiers: " << groups.joinIntoString ("; ") << "." << std::endl;
+}
+}
+
+TEST (ButtonGroup, RadioIdentifiersInSequence)
+{
+    // The sequence is the process's own and starts at 39680, so it is read in
+    // a fresh process, where no other test's group has taken one.
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT ({ printRadioIdentifiers(); std::_Exit (0); }, ::testing::ExitedWithCode (0),
+                 "radio identifiers: Mode 39680 39680 39680; Nope; Pair 39681 39681; Gain; "
+                 "Mode again 39683 39683 39683; Pair later 39684 39684\\.");
 }
 
 TEST (ButtonGroup, ButtonsMirrorTheChoices)

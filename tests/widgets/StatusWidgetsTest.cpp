@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace widgettest;
 using State = mirl::Lamp::State;
 
@@ -726,14 +728,48 @@ TEST (StatusWidgets, AccessibleAsStaticTextWithTitleAndDescription)
         EXPECT_EQ (handler->getTextInterface(), nullptr) << c.title;
         EXPECT_EQ (handler->getTableInterface(), nullptr) << c.title;
         EXPECT_FALSE (handler->getActions().contains (juce::AccessibilityActionType::press)) << c.title;
-
-        // Later changes reach clients through the same handler.
-        if (c.widget == &lamp)
-        {
-            lamp.setState (State::warn, "low battery");
-            EXPECT_EQ (handler->getDescription(), "Power: low battery");
-        }
     }
 
     EXPECT_EQ (accessibilityOf (readout), nullptr) << "the readout is hidden from accessibility clients";
+
+    // A change clients should hear of sends one value-changed notice through
+    // the widget's own handler, after the new words are in place; a call that
+    // changes nothing sends none, and the lane never sends one.
+    struct Step
+    {
+        const char* what;
+        std::function<void()> call;
+        juce::Component* widget;
+        const char* heard; // the description at the notice; null: no notice
+    };
+
+    const Step steps[] = {
+        { "lamp, same state and words", [&] { lamp.setState (State::lit, "on"); }, &lamp, nullptr },
+        { "lamp, new words", [&] { lamp.setState (State::lit, "low battery"); }, &lamp, "Power: low battery" },
+        { "lamp, new state", [&] { lamp.setState (State::warn, "low battery"); }, &lamp, "Power: low battery" },
+        { "lamp, no words", [&] { lamp.setState (State::warn, ""); }, &lamp, "Power: off" },
+        { "lamp, the words that no words stand for", [&] { lamp.setState (State::warn, "off"); }, &lamp, nullptr },
+        { "window, same texts", [&] { window.setText ("-3.0 dB", "minus 3 decibels"); }, &window, nullptr },
+        { "window, new spoken text", [&] { window.setText ("-3.0 dB", "minus three"); }, &window, "Gain: minus three" },
+        { "window, new text, same spoken", [&] { window.setText ("-2.0 dB", "minus three"); }, &window, "Gain: minus three" },
+        { "window, no spoken text", [&] { window.setText ("-2.0 dB", ""); }, &window, "Gain: -2.0 dB" },
+        { "window, dimmed", [&] { window.setDimmed (true); }, &window, nullptr },
+        { "lane, new value and words", [&] { lane.setValue (0.6f, "60 percent"); }, &lane, nullptr },
+    };
+
+    for (const auto& s : steps)
+    {
+        const AccessibilityNotices notices;
+        s.call();
+        const auto heard = notices.notices();
+
+        EXPECT_EQ (heard.size(), s.heard != nullptr ? 1u : 0u) << s.what;
+
+        if (s.heard != nullptr && ! heard.empty())
+        {
+            EXPECT_EQ (heard[0].component, s.widget) << s.what;
+            EXPECT_TRUE (heard[0].event == juce::AccessibilityEvent::valueChanged) << s.what;
+            EXPECT_EQ (heard[0].description, s.heard) << s.what;
+        }
+    }
 }

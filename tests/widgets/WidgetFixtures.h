@@ -87,4 +87,27 @@ struct DesktopWindow : testsupport::DesktopWindow
 
 // The handler that accessibility clients get for a component on the desktop.
 juce::AccessibilityHandler* accessibilityOf (juce::Component& component);
+
+// The accessibility notifications that our code sends through a component's
+// handler while this lives, in order, as JUCE's platform layer receives them.
+class AccessibilityNotices
+{
+public:
+    struct Notice
+    {
+        const juce::Component* component;
+        juce::AccessibilityEvent event;
+        juce::String description; // what a client reading on the notice hears
+    };
+
+    AccessibilityNotices();
+    ~AccessibilityNotices();
+
+    std::vector<Notice> notices() const;
+
+private:
+    std::vector<Notice> log;
+
+    JUCE_DECLARE_NON_COPYABLE (AccessibilityNotices)
+};
 }
