@@ -16,7 +16,6 @@
 #include <OrrinArt.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace
@@ -72,11 +71,7 @@ Span inkColumns (const juce::Image& image, juce::Rectangle<int> box, juce::Colou
     for (int x = box.getX(); x < box.getRight(); ++x)
         for (int y = box.getY(); y < box.getBottom(); ++y)
         {
-            const auto c = image.getPixelAt (x, y);
-            const int distance = juce::jmax (std::abs (c.getRed() - ground.getRed()),
-                                             std::abs (c.getGreen() - ground.getGreen()),
-                                             std::abs (c.getBlue() - ground.getBlue()));
-            if (distance > threshold)
+            if (testsupport::colourDistance (image.getPixelAt (x, y), ground) > threshold)
             {
                 if (span.first < 0)
                     span.first = x;
@@ -107,14 +102,6 @@ void expectText (const juce::Image& image, juce::Rectangle<int> box, const juce:
     EXPECT_NEAR ((float) ink.last + 1.0f, left + width, bearing) << what << ": \"" << text << "\" ends elsewhere";
 }
 
-void write (const juce::Image& image, const juce::String& name)
-{
-    const auto file = testsupport::renderFolder().getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out)) << name;
-}
 }
 
 TEST (KitConsumer, ReportsTheProductItWasBuiltFor)
@@ -149,7 +136,7 @@ TEST (KitConsumer, EditorBaseDrawsTheProductsStripAndTheMakersBadge)
     EXPECT_EQ (editor.logoBadge.getTitle(), makerName);
 
     const auto image = testsupport::render (editor);
-    write (image, "plain-" + juce::String (designW) + "x" + juce::String (designH));
+    EXPECT_TRUE (testsupport::writeRender (image, "plain-" + juce::String (designW) + "x" + juce::String (designH)));
 
     // The name in the strip's left half, the version in the right.
     const auto half = titleBox.withWidth (titleBox.getWidth() / 2);
@@ -183,7 +170,7 @@ TEST (KitConsumer, AboutPanelShowsTheProductAndTheMaker)
     EXPECT_EQ (panel.linkButton.getTitle(), "Open " + makerHost);
 
     const auto image = testsupport::render (editor);
-    write (image, "about-" + juce::String (designW) + "x" + juce::String (designH));
+    EXPECT_TRUE (testsupport::writeRender (image, "about-" + juce::String (designW) + "x" + juce::String (designH)));
 
     struct Row
     {
