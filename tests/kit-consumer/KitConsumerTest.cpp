@@ -101,7 +101,6 @@ void expectText (const juce::Image& image, juce::Rectangle<int> box, const juce:
     EXPECT_NEAR ((float) ink.first, left, bearing) << what << ": \"" << text << "\" starts elsewhere";
     EXPECT_NEAR ((float) ink.last + 1.0f, left + width, bearing) << what << ": \"" << text << "\" ends elsewhere";
 }
-
 }
 
 TEST (KitConsumer, ReportsTheProductItWasBuiltFor)
