@@ -30,17 +30,22 @@ endfunction()
 if(NOT CMAKE_SCRIPT_MODE_FILE AND NOT TARGET mirl_art_table_generator)
     add_executable(mirl_art_table_generator ${CMAKE_CURRENT_LIST_DIR}/ArtTableGenerator.cpp)
     target_compile_features(mirl_art_table_generator PRIVATE cxx_std_17)
-    target_link_libraries(mirl_art_table_generator PRIVATE velmora_warnings)
+    target_link_libraries(mirl_art_table_generator PRIVATE mirl_warnings)
 endif()
 
-# mirl_add_art_table(<target> NAMESPACE <namespace> HEADER <header name> FILES <path>...)
+# mirl_add_art_table(<target> NAMESPACE <namespace> HEADER <header name> FILES <path>...
+#                    [WARNINGS <target>])
 # An OBJECT library holding the table of the files, in the order given; its
 # header is reachable as #include <header name>. The table is generated again
 # when a file's bytes change, and only the changed blocks are recompiled.
+# WARNINGS as for mirl_add_kit: mirl_warnings when not given.
 function(mirl_add_art_table target)
-    cmake_parse_arguments(ARG "" "NAMESPACE;HEADER" "FILES" ${ARGN})
+    cmake_parse_arguments(ARG "" "NAMESPACE;HEADER;WARNINGS" "FILES" ${ARGN})
     if(NOT ARG_NAMESPACE OR NOT ARG_HEADER OR NOT ARG_FILES)
         message(FATAL_ERROR "mirl_add_art_table needs NAMESPACE, HEADER and FILES")
+    endif()
+    if(NOT ARG_WARNINGS)
+        set(ARG_WARNINGS mirl_warnings)
     endif()
 
     set(dir "${CMAKE_CURRENT_BINARY_DIR}/${target}")
@@ -63,7 +68,7 @@ function(mirl_add_art_table target)
     add_library(${target} OBJECT ${outputs})
     target_include_directories(${target} PUBLIC "${dir}")
     target_compile_features(${target} PRIVATE cxx_std_17)
-    target_link_libraries(${target} PRIVATE velmora_warnings)
+    target_link_libraries(${target} PRIVATE ${ARG_WARNINGS})
     # The blocks are single string literals, longer than the minimum a
     # compiler must accept; g++ and clang take them whole.
     target_compile_options(${target} PRIVATE -Wno-overlength-strings)

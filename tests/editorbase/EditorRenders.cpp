@@ -15,12 +15,7 @@ namespace
 {
 void write (const juce::Image& image, const juce::String& name)
 {
-    ASSERT_TRUE (image.isValid()) << name;
-    const auto file = renderFolder().getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out)) << name;
+    EXPECT_TRUE (writeRender (image, name)) << name;
 }
 
 struct Shot

@@ -165,12 +165,4 @@ juce::Image snapshot (juce::Component& component, float displayScale)
 {
     return component.createComponentSnapshot (component.getLocalBounds(), true, displayScale);
 }
-
-int colourDistance (juce::Colour a, juce::Colour b)
-{
-    return juce::jmax (std::abs ((int) a.getRed() - (int) b.getRed()),
-                       std::abs ((int) a.getGreen() - (int) b.getGreen()),
-                       std::abs ((int) a.getBlue() - (int) b.getBlue()),
-                       std::abs ((int) a.getAlpha() - (int) b.getAlpha()));
-}
 }

@@ -142,8 +142,7 @@ private:
 // A component's own rendering, children included, at a display scale.
 juce::Image snapshot (juce::Component&, float displayScale = 1.0f);
 
-// Channel distance between two colours (max over r, g, b, a).
-int colourDistance (juce::Colour, juce::Colour);
-
+using testsupport::colourDistance;
 using testsupport::renderFolder;
+using testsupport::writeRender;
 }

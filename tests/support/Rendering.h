@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace testsupport
@@ -40,6 +41,15 @@ inline std::string describe (juce::Colour c)
     return c.toDisplayString (true).toStdString();
 }
 
+// Channel distance between two colours (max over r, g, b, a).
+inline int colourDistance (juce::Colour a, juce::Colour b)
+{
+    return juce::jmax (std::abs ((int) a.getRed() - (int) b.getRed()),
+                       std::abs ((int) a.getGreen() - (int) b.getGreen()),
+                       std::abs ((int) a.getBlue() - (int) b.getBlue()),
+                       std::abs ((int) a.getAlpha() - (int) b.getAlpha()));
+}
+
 #ifdef VELMORA_RENDER_DIR
 // Where the suite's renderings go (inside the build tree).
 inline juce::File renderFolder()
@@ -47,6 +57,16 @@ inline juce::File renderFolder()
     juce::File folder (VELMORA_RENDER_DIR);
     folder.createDirectory();
     return folder;
+}
+
+// A rendering written there as "<name>.png", replacing an older one; false
+// when the file cannot be written.
+inline bool writeRender (const juce::Image& image, const juce::String& name)
+{
+    const auto file = renderFolder().getChildFile (name + ".png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    return image.isValid() && out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
 }
 #endif
 }
