@@ -11,6 +11,11 @@ namespace
 {
 using hostkit::Format;
 
+using dsptest::boostDb;
+using dsptest::bypassFadeSeconds;
+using dsptest::bypassMixAt;
+using dsptest::crossfaded;
+using dsptest::crossfadeTolerance;
 using dsptest::gainToleranceDb;
 using dsptest::voiceHz;
 using hosttest::blockSize;
@@ -19,6 +24,13 @@ using hosttest::ourParameters;
 using hosttest::rate48k;
 
 const juce::StringArray ourNames { "Weight", "Body", "Box", "Voice", "Bite", "Air", "Stereo", "Bypass" };
+
+// Runs samples [from, to) of `audio` through the instance, in place.
+void processRange (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& audio, int from, int to)
+{
+    juce::AudioBuffer<float> part (audio.getArrayOfWritePointers(), audio.getNumChannels(), from, to - from);
+    hostkit::process (instance, part, blockSize);
+}
 
 class Hosted : public hosttest::BundleTest
 {
@@ -196,25 +208,92 @@ TEST_P (Hosted, stereoModeReachesThePlugin)
         << what() << ": mid equalised";
 }
 
-TEST_P (Hosted, bypassPassesTheSignalUntouched)
+// A boosted steady tone, switched off and on again mid-stream. The host's own
+// switch is the "bypass" parameter for VST3 and the "enabled" port for LV2
+// (JUCE's LV2 client moves the parameter when the port changes); the
+// plug-in's "Bypass" parameter is what its ON switch and a host's automation
+// move. Either way the switch holds across blocks, and every sample lies on
+// the 20 ms linear crossfade between a processed reference and the input:
+// a hard switch, a switch that snaps back, or no switch at all fails.
+TEST_P (Hosted, bypassCrossfadesToTheUntouchedSignalAndBack)
 {
-    auto instance = loadPrepared();
-    ASSERT_NE (instance, nullptr);
-    hostkit::setNormalised (*ours (*instance, "Air"), 1.0f);
-    // The host's own bypass switch: the "bypass" parameter for VST3, the
-    // "enabled" port for LV2 (JUCE's LV2 client drives the parameter from it).
-    auto* hostBypass = instance->getBypassParameter();
-    ASSERT_NE (hostBypass, nullptr);
-    hostkit::setNormalised (*hostBypass, 1.0f);
+    constexpr int bypassedAt = 8 * blockSize, releasedAt = 16 * blockSize, length = 24 * blockSize;
+    const struct { const char* what; bool hostSwitch; } routes[] = {
+        { "the host's bypass switch", true },
+        { "the plug-in's \"Bypass\" parameter", false },
+    };
 
-    auto audio = hostkit::sine (10000.0, rate48k, 9600);
-    const auto input = audio;
-    hostkit::process (*instance, audio, blockSize);
+    for (const auto& route : routes)
+    {
+        const auto label = what() + ", " + route.what;
+        auto instance = loadPrepared();
+        auto reference = loadPrepared();
+        ASSERT_TRUE (instance != nullptr && reference != nullptr) << label;
 
-    const int afterFade = 2 * 960;
+        for (auto* i : { instance.get(), reference.get() })
+            hostkit::setNormalised (*ours (*i, "Voice"), hostkit::faderToNormalised ((float) boostDb));
+
+        auto* bypass = ours (*instance, "Bypass");
+        auto* toSwitch = route.hostSwitch ? instance->getBypassParameter() : bypass;
+        ASSERT_TRUE (bypass != nullptr && toSwitch != nullptr) << label;
+
+        const auto input = hostkit::sine (voiceHz, rate48k, length);
+        auto audio = input, wet = input;
+        hostkit::process (*reference, wet, blockSize);
+
+        processRange (*instance, audio, 0, bypassedAt);
+        hostkit::setNormalised (*toSwitch, 1.0f);
+        processRange (*instance, audio, bypassedAt, releasedAt);
+        EXPECT_EQ (toSwitch->getValue(), 1.0f) << label << ": still switched off after " << (releasedAt - bypassedAt) << " samples";
+        EXPECT_EQ (bypass->getValue(), 1.0f) << label << ": the plug-in's \"Bypass\" reads On";
+
+        hostkit::setNormalised (*toSwitch, 0.0f);
+        processRange (*instance, audio, releasedAt, length);
+        EXPECT_EQ (toSwitch->getValue(), 0.0f) << label << ": switched on again";
+        EXPECT_EQ (bypass->getValue(), 0.0f) << label << ": the plug-in's \"Bypass\" reads Off";
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            for (int i = 0; i < length; ++i)
+            {
+                const auto mix = bypassMixAt (i, bypassedAt, releasedAt, rate48k);
+                ASSERT_NEAR (audio.getSample (ch, i), crossfaded (wet.getSample (ch, i), input.getSample (ch, i), mix), crossfadeTolerance)
+                    << label << ": channel " << ch << " sample " << i << ", mix " << mix;
+            }
+        }
+
+        const int dryFrom = bypassedAt + (int) (rate48k * bypassFadeSeconds) - 1;
+        for (int i = dryFrom; i < releasedAt; ++i)
+            ASSERT_EQ (audio.getSample (0, i), input.getSample (0, i)) << label << ": untouched bit for bit at sample " << i;
+    }
+}
+
+// A session saved with the unit off (its "Bypass" On) opens with it off.
+TEST_P (Hosted, stateSavedWithBypassOnRestoresBypassed)
+{
+    auto source = loadPrepared();
+    auto target = loadPrepared();
+    ASSERT_TRUE (source != nullptr && target != nullptr);
+
+    hostkit::setNormalised (*ours (*source, "Voice"), hostkit::faderToNormalised ((float) boostDb));
+    hostkit::setNormalised (*ours (*source, "Bypass"), 1.0f);
+    auto blocks = hostkit::sine (voiceHz, rate48k, 4 * blockSize);
+    hostkit::process (*source, blocks, blockSize);
+    ASSERT_EQ (ours (*source, "Bypass")->getValue(), 1.0f) << what() << ": Bypass On before saving";
+
+    hostkit::restoreState (*target, hostkit::saveState (*source));
+
+    const auto input = hostkit::sine (voiceHz, rate48k, 12 * blockSize);
+    auto audio = input;
+    hostkit::process (*target, audio, blockSize);
+
+    EXPECT_EQ (ours (*target, "Bypass")->getValue(), 1.0f) << what() << ": Bypass On after restoring and processing";
+    EXPECT_NEAR (ours (*target, "Voice")->getValue(), hostkit::faderToNormalised ((float) boostDb), 1.0e-6f) << what() << ": the boost came back too";
+
+    const int dryFrom = (int) (rate48k * bypassFadeSeconds) - 1;
     for (int ch = 0; ch < 2; ++ch)
-        for (int i = afterFade; i < audio.getNumSamples(); ++i)
-            ASSERT_EQ (audio.getSample (ch, i), input.getSample (ch, i)) << what() << ": channel " << ch << " sample " << i;
+        for (int i = dryFrom; i < audio.getNumSamples(); ++i)
+            ASSERT_EQ (audio.getSample (ch, i), input.getSample (ch, i)) << what() << ": untouched, channel " << ch << " sample " << i;
 }
 
 TEST_P (Hosted, stateSavedFromOneInstanceRestoresAnother)
