@@ -7,6 +7,11 @@
 #include "DspMeasure.h"
 #include "HostTestSupport.h"
 
+// The VST3 interfaces a host reads a program list through, as JUCE's own
+// hosting includes them.
+#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
+#include <juce_audio_processors/format_types/juce_VST3Headers.h>
+
 namespace
 {
 using hostkit::Format;
@@ -24,6 +29,45 @@ using hosttest::ourParameters;
 using hosttest::rate48k;
 
 const juce::StringArray ourNames { "Weight", "Body", "Box", "Voice", "Bite", "Air", "Stereo", "Bypass" };
+
+// The names in the VST3 bundle's program lists, read through its unit
+// information as VST3 hosts (and Steinberg's validator) read them. JUCE's
+// own VST3 hosting lists programs only for a plug-in with more than one.
+juce::StringArray vst3ProgramNames (juce::AudioPluginInstance& instance)
+{
+    struct Reader final : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override
+        {
+            Steinberg::FUnknownPtr<Steinberg::Vst::IUnitInfo> units (client.getIComponentPtr());
+
+            if (units == nullptr)
+                return;
+
+            for (Steinberg::int32 list = 0; list < units->getProgramListCount(); ++list)
+            {
+                Steinberg::Vst::ProgramListInfo info {};
+
+                if (units->getProgramListInfo (list, info) != Steinberg::kResultOk)
+                    continue;
+
+                for (Steinberg::int32 program = 0; program < info.programCount; ++program)
+                {
+                    Steinberg::Vst::String128 name {};
+
+                    if (units->getProgramName (info.id, program, name) == Steinberg::kResultOk)
+                        names.add (juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (name))));
+                }
+            }
+        }
+
+        juce::StringArray names;
+    };
+
+    Reader reader;
+    instance.getExtensions (reader);
+    return reader.names;
+}
 
 // Runs samples [from, to) of `audio` through the instance, in place.
 void processRange (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& audio, int from, int to)
@@ -64,6 +108,27 @@ TEST_P (Hosted, describesItselfAsTheProduct)
     ASSERT_NE (instance, nullptr);
     EXPECT_EQ (instance->getName(), "Velmora LQM-350") << what();
     EXPECT_TRUE (instance->hasEditor()) << what();
+}
+
+// The one program carries a name a host can show: in the VST3 program list
+// and as the LV2 preset's label (a host's preset menu).
+TEST_P (Hosted, theOneProgramCarriesTheProductsName)
+{
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    juce::StringArray names;
+
+    if (GetParam() == Format::vst3)
+    {
+        names = vst3ProgramNames (*instance);
+    }
+    else
+    {
+        for (int i = 0; i < instance->getNumPrograms(); ++i)
+            names.add (instance->getProgramName (i));
+    }
+
+    EXPECT_EQ (names.joinIntoString (" | "), "Velmora LQM-350") << what() << ": one program, named";
 }
 
 TEST_P (Hosted, eightParametersWithTheirNamesRangesAndDefaults)

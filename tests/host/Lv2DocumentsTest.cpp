@@ -165,7 +165,7 @@ TEST (Lv2Documents, stereoScalePointsCarryTheChoiceValues)
     }
 }
 
-TEST (Lv2Documents, manifestNamesThePluginAndItsUi)
+TEST (Lv2Documents, manifestNamesThePluginItsUiAndItsPreset)
 {
     const auto triples = ntriplesOf ("manifest.ttl");
     const auto plugin = "<" + hosttest::lv2Uri() + ">";
@@ -174,5 +174,7 @@ TEST (Lv2Documents, manifestNamesThePluginAndItsUi)
         << triples;
     EXPECT_TRUE (triples.contains ("<" + hosttest::lv2Uri() + ":UI> <http://www.w3.org/1999/02/22-rdf-syntax-ns#type> <http://lv2plug.in/ns/extensions/ui#X11UI> ."))
         << triples;
+    EXPECT_TRUE (triples.contains ("<" + hosttest::lv2Uri() + ":preset1> <http://www.w3.org/2000/01/rdf-schema#label> \"Velmora LQM-350\" ."))
+        << "the one preset is named in a host's preset menu:\n" << triples;
 }
 }

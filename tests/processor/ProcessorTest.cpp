@@ -31,7 +31,7 @@ TEST (Processor, identityAndFixedAnswers)
     EXPECT_TRUE (p.hasEditor());
     EXPECT_EQ (p.getNumPrograms(), 1);
     EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_EQ (p.getProgramName (0), "");
+    EXPECT_EQ (p.getProgramName (0), "Velmora LQM-350") << "a name a host can list";
     EXPECT_EQ (p.getBypassParameter(), p.apvts.getParameter ("bypass")) << "the host's bypass drives our parameter";
     EXPECT_EQ (p.sampleRate.load(), 48000.0) << "published rate before any prepare";
     EXPECT_EQ (p.getTotalNumInputChannels(), 2);
