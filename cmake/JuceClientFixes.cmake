@@ -22,6 +22,10 @@
 # parameter only when the port's value changes, and at the first block only
 # when it says disabled (a restored "Bypass" survives a session load).
 # Whichever moved last holds; run gains one int and a comparison.
+#
+# LV2: the description document declares no unit for any parameter, so hosts
+# show the faders as bare numbers. Mended: a parameter labelled "dB" carries
+# units:unit units:db.
 
 set(_client_sources)
 foreach(_format VST3 LV2)
@@ -82,6 +86,10 @@ _velmora_mend_client("LV2/juce_LV2_Client.cpp"
 _velmora_mend_client("LV2/juce_LV2_Client.cpp"
     "std::atomic<bool> shouldSendStateChange { false };"
     "std::atomic<bool> shouldSendStateChange { false }; int lastEnabledPort = -1; /* -1 before the first block, then the port as 0 or 1 */ bool enabledPortMovesBypass (bool isEnabled) noexcept { const auto moves = lastEnabledPort < 0 ? ! isEnabled : lastEnabledPort != (isEnabled ? 1 : 0); lastEnabledPort = isEnabled ? 1 : 0; return moves; }")
+
+_velmora_mend_client("LV2/juce_LV2_Client.cpp"
+    "// Avoid writing out loads of scale points for parameters with lots of steps"
+    "if (param.getLabel() == \"dB\") os << \" ;\\n\\tunits:unit units:db\"; // Avoid writing out loads of scale points for parameters with lots of steps")
 
 _velmora_write_mended_client()
 
