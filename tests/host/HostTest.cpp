@@ -361,16 +361,21 @@ TEST_P (Hosted, stateSavedWithBypassOnRestoresBypassed)
             ASSERT_EQ (audio.getSample (ch, i), input.getSample (ch, i)) << what() << ": untouched, channel " << ch << " sample " << i;
 }
 
+// A restored state reaches the audio and the host: after one block the
+// host's parameters read the restored values (for LV2 they arrive as the
+// plug-in's patch:Set messages on its notify port).
 TEST_P (Hosted, stateSavedFromOneInstanceRestoresAnother)
 {
     auto source = loadPrepared();
     auto target = loadPrepared();
     ASSERT_TRUE (source != nullptr && target != nullptr);
 
-    hostkit::setNormalised (*ours (*source, "Weight"), hostkit::faderToNormalised (-1.5f));
-    hostkit::setNormalised (*ours (*source, "Voice"), hostkit::faderToNormalised (2.5f));
-    hostkit::setNormalised (*ours (*source, "Air"), hostkit::faderToNormalised (3.0f));
-    hostkit::setNormalised (*ours (*source, "Stereo"), 1.0f);
+    const float faders[] = { -1.5f, 0.75f, -2.25f, 2.5f, 1.25f, 3.0f };
+
+    for (int band = 0; band < velmora::numBands; ++band)
+        hostkit::setNormalised (*ours (*source, ourNames[band]), hostkit::faderToNormalised (faders[band]));
+
+    hostkit::setNormalised (*ours (*source, "Stereo"), 0.5f);
 
     auto warmUp = hostkit::sine (100.0, rate48k, blockSize);
     hostkit::process (*source, warmUp, blockSize);  // LV2 parameters reach the plug-in with a block
@@ -378,6 +383,12 @@ TEST_P (Hosted, stateSavedFromOneInstanceRestoresAnother)
     ASSERT_GT (state.getSize(), 0u) << what();
 
     hostkit::restoreState (*target, state);
+    auto oneBlock = hostkit::sine (100.0, rate48k, blockSize);
+    hostkit::process (*target, oneBlock, blockSize);
+
+    for (const auto& name : ourNames)
+        EXPECT_NEAR (ours (*target, name)->getValue(), ours (*source, name)->getValue(), 1.0e-6f)
+            << what() << ": the host reads the restored " << name << " after one block";
 
     // Both now run the same settings: same input, same output.
     auto a = hostkit::sine (3000.0, rate48k, 24000), b = a;
@@ -386,16 +397,12 @@ TEST_P (Hosted, stateSavedFromOneInstanceRestoresAnother)
     const auto input = a;
     hostkit::process (*source, a, blockSize);
     hostkit::process (*target, b, blockSize);
-    hostkit::Session::pump (50);
 
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 12000; i < a.getNumSamples(); ++i)
             ASSERT_NEAR (b.getSample (ch, i), a.getSample (ch, i), 1.0e-6f) << what() << ": channel " << ch << " sample " << i;
 
     EXPECT_NE (a.getSample (0, 20000), input.getSample (0, 20000)) << what() << ": the settings do something";
-
-    for (const auto& name : { "Weight", "Voice", "Air", "Stereo" })
-        EXPECT_NEAR (ours (*target, name)->getValue(), ours (*source, name)->getValue(), 1.0e-6f) << what() << ": " << name;
 }
 
 // The editor opens in a window, takes a size and closes, as a host drives it.
