@@ -41,7 +41,6 @@ endforeach()
 list(GET _client_sources 0 _first_source)
 get_filename_component(_client_dir "${_first_source}" DIRECTORY)
 set(_patched_dir "${CMAKE_BINARY_DIR}/juce_patched/juce_audio_plugin_client")
-file(COPY "${_client_dir}/" DESTINATION "${_patched_dir}")
 
 # Each mend edits the text of one client source in memory (several mends may
 # edit one file); _velmora_write_mended_client writes the results.
@@ -61,8 +60,16 @@ function(_velmora_mend_client file faulty mended)
     set(_velmora_mended_${key} "${text}" PARENT_SCOPE)
 endfunction()
 
+# The copy leaves the mended files out and each mended file is written only
+# when its text changed, so configuring again rebuilds nothing.
 function(_velmora_write_mended_client)
     get_property(files GLOBAL PROPERTY _velmora_mended_files)
+    set(excluded)
+    foreach(file IN LISTS files)
+        get_filename_component(name "${file}" NAME)
+        list(APPEND excluded PATTERN "${name}" EXCLUDE)
+    endforeach()
+    file(COPY "${_client_dir}/" DESTINATION "${_patched_dir}" ${excluded})
     foreach(file IN LISTS files)
         string(MAKE_C_IDENTIFIER "${file}" key)
         file(WRITE "${_patched_dir}/${file}.new" "${_velmora_mended_${key}}")
