@@ -24,9 +24,10 @@ const juce::File validatorsFolder { VELMORA_VALIDATORS_DIR };
 // and never comes and goes by chance.
 constexpr const char* pluginvalSeed = "0x5eed";
 
-// pluginval stops a test that prints nothing for this long; the test's own
-// CTest timeout stays above it, so a hang ends with pluginval's message.
-constexpr const char* pluginvalSilenceMs = "300000";
+// pluginval stops a test that prints nothing for this long (its own default
+// is 30 s; loaded or sanitizer-built runs need more). The test's CTest
+// timeout stays above it, so a hang ends with pluginval's message.
+constexpr const char* pluginvalSilenceMs = "60000";
 
 // The command that runs a validator. The validators are plain builds, and a
 // bundle built with the address or thread sanitizer loads only into a process
@@ -154,6 +155,14 @@ class Pluginval : public hosttest::BundleTest
 // Every test of the strictest level, the editor's included where there is a
 // display, on the bundle as a host finds it (the VST3 by its path, the LV2 by
 // its URI).
+//
+// Known fault of the validator itself: the JUCE 7.0.5 inside pluginval has a
+// race in MessageManager::Lock (Lock::abort sets abortWait before it signals
+// lockedEvent, so a waiting thread can leave and free its Lock first). JUCE's
+// VST3 hosting takes that lock for every getText and getValueForText, so on
+// a heavily loaded machine pluginval's VST3 run very rarely aborts in
+// pthread_mutex_lock or hangs in pthread_cond_broadcast, in its message
+// thread, inside "Automatable Parameters" or "Fuzz parameters".
 TEST_P (Pluginval, strictestLevelPasses)
 {
     const auto validator = validatorsFolder.getChildFile ("pluginval");
