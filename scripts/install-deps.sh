@@ -11,6 +11,9 @@ packages=(
     xvfb xauth libxtst-dev
     fonts-dejavu-core
     sox
+    # What the prebuilt validators beside the checkout need at run time (pluginval)
+    libasound2 libfreetype6 libpng16-16 libjpeg62-turbo libflac12
+    libvorbis0a libvorbisenc2 libvorbisfile3 libogg0 libbrotli1
 )
 
 missing=()

@@ -12,14 +12,7 @@ const juce::StringArray documents { "manifest.ttl", "dsp.ttl", "ui.ttl" };
 
 juce::String run (const juce::StringArray& command)
 {
-    juce::ChildProcess process;
-
-    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        return "could not start " + command[0];
-
-    auto output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
-    return output;
+    return hosttest::runTool (command).output;
 }
 
 juce::String ntriplesOf (const juce::String& document)

@@ -1,6 +1,9 @@
-// The block handler allocates nothing: every allocation function of the
-// process is replaced by a counting one, armed on this thread only around
-// processBlock.
+// The block handler allocates nothing: every allocation of the process is
+// counted, on this thread only, around processBlock. A plain build replaces
+// the allocation functions with counting ones. The address and thread
+// sanitizers bring allocators of their own that a replacement breaks (memory
+// from one allocator reaches the other's free), so their builds count through
+// the sanitizer's allocation hook instead.
 
 #include <gtest/gtest.h>
 
@@ -10,15 +13,25 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+ #define VELMORA_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+ #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  #define VELMORA_SANITIZER_ALLOCATOR 1
+ #endif
+#endif
+
 namespace
 {
-thread_local bool armed = false;
-thread_local int allocations = 0;
+// Volatile: the compiler takes malloc for a function that reads no memory of
+// ours, and would otherwise drop the arming store before an allocation.
+thread_local volatile bool armed = false;
+thread_local volatile int allocations = 0;
 
 void noteAllocation()
 {
     if (armed)
-        ++allocations;
+        allocations = allocations + 1;
 }
 
 // Counts what the block handler allocates while the guard lives.
@@ -30,6 +43,12 @@ struct AllocationCounter
 };
 }
 
+#if VELMORA_SANITIZER_ALLOCATOR
+// The sanitizer calls this after every allocation it makes for the program
+// (malloc, calloc, realloc, every operator new).
+extern "C" void __sanitizer_malloc_hook (const volatile void*, size_t);
+extern "C" void __sanitizer_malloc_hook (const volatile void*, size_t) { noteAllocation(); }
+#else
 extern "C"
 {
 void* __libc_malloc (size_t);
@@ -60,17 +79,26 @@ void operator delete (void* p) noexcept { __libc_free (p); }
 void operator delete[] (void* p) noexcept { __libc_free (p); }
 void operator delete (void* p, std::size_t) noexcept { __libc_free (p); }
 void operator delete[] (void* p, std::size_t) noexcept { __libc_free (p); }
+#endif
 
 namespace
 {
 TEST (ProcessorAllocation, theCounterSeesAllocations)
 {
-    AllocationCounter counter;
-    auto* p = new int (3);
-    void* m = std::malloc (16);
+    // Kept in volatile pointers: the compiler may drop an allocation whose
+    // memory is never used.
+    int* volatile p = nullptr;
+    void* volatile m = nullptr;
+
+    {
+        AllocationCounter counter;
+        p = new int (3);
+        m = std::malloc (16);
+        EXPECT_EQ (counter.count(), 2) << "the counting functions (or the sanitizer's hook) see every allocation";
+    }
+
     delete p;
     std::free (m);
-    EXPECT_EQ (counter.count(), 2) << "the replacement functions are in use";
 }
 
 struct Scenario

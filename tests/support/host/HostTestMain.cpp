@@ -22,6 +22,21 @@ hostkit::Session& hosttest::session()
     return *theSession;
 }
 
+#if defined(__SANITIZE_THREAD__)
+// Races the thread sanitizer finds in JUCE's own hosting code, which the
+// host tests run but which is not the plug-in's: JUCE's LV2 host reads the
+// plug-in's output control ports (its latency port) on the message thread to
+// forward them to the plug-in's editor, while the plug-in writes them in run
+// on the audio thread, as LV2 lets it (juce_LV2PluginFormat.cpp,
+// writeOutputPorts, from postAllParametersToUi and postChangedParametersToUi).
+extern "C" const char* __tsan_default_suppressions();
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:juce::lv2_host::LV2AudioPluginInstance::postAllParametersToUi\n"
+           "race:juce::lv2_host::LV2AudioPluginInstance::postChangedParametersToUi\n";
+}
+#endif
+
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);

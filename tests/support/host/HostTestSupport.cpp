@@ -28,6 +28,31 @@ std::string formatTestName (const ::testing::TestParamInfo<hostkit::Format>& inf
     return hostkit::formatName (info.param).toStdString();
 }
 
+ToolRun runTool (const juce::StringArray& command)
+{
+    ToolRun run;
+    juce::ChildProcess process;
+
+    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+    {
+        run.output = "could not start " + command[0];
+        return run;
+    }
+
+    run.started = true;
+    run.output = process.readAllProcessOutput();  // until the tool closes its output
+
+    if (! process.waitForProcessToFinish (60000))
+    {
+        process.kill();
+        run.output << "\n(" << command[0] << " closed its output but did not exit; killed)";
+        return run;
+    }
+
+    run.exitCode = (int) process.getExitCode();
+    return run;
+}
+
 //==============================================================================
 std::unique_ptr<juce::AudioPluginInstance> BundleTest::load (const std::string& context)
 {

@@ -47,6 +47,16 @@ juce::AudioProcessorParameter* ours (juce::AudioPluginInstance&, const juce::Str
 // Names the instantiations of a test "VST3" and "LV2".
 std::string formatTestName (const ::testing::TestParamInfo<hostkit::Format>&);
 
+// A command-line tool run to its end (the LV2 tools, the validators).
+struct ToolRun
+{
+    bool started = false;
+    juce::String output;  // stdout and stderr together
+    int exitCode = -1;    // JUCE reads a tool killed by a signal as 0: judge the output too
+};
+
+ToolRun runTool (const juce::StringArray& command);
+
 //==============================================================================
 // A test run once for each built bundle, the bundle's format its parameter.
 class BundleTest : public ::testing::TestWithParam<hostkit::Format>

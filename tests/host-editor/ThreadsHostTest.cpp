@@ -1,0 +1,90 @@
+// The built bundles on a host's threads at once: audio blocks on an audio
+// thread of their own, parameter automation from another, while the editor
+// animates and follows on the message thread. In a thread-sanitizer build
+// this is where unsynchronised sharing between them shows; in every build the
+// audio keeps flowing and the editor survives it.
+
+#include <gtest/gtest.h>
+
+#include "HostTestSupport.h"
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+using hostkit::Format;
+
+using hosttest::blockSize;
+using hosttest::rate48k;
+
+// Blocks and automation steps to run, and turns of the message loop (of
+// 20 ms each) to run beside them: the editor's 60 Hz animation reads what the
+// audio thread publishes a few dozen times.
+constexpr int blocksToRun = 400;
+constexpr int messageLoopTurns = 30;
+
+using HostThreads = hosttest::BundleEditorTest;
+
+TEST_P (HostThreads, audioAutomationAndEditorEachOnTheirOwnThread)
+{
+    auto instance = loadPrepared (what(), what());
+    ASSERT_NE (instance, nullptr);
+
+    const auto params = hosttest::ourParameters (*instance);
+    ASSERT_FALSE (params.isEmpty()) << what();
+
+    hostkit::EditorWindow window (*instance);
+    ASSERT_TRUE (window.isOpen()) << what();
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 }, changes { 0 };
+    std::atomic<float> loudest { 0.0f };
+
+    std::thread audio ([&]
+    {
+        const auto input = hostkit::sine (1000.0, rate48k, blockSize);
+        juce::AudioBuffer<float> block (juce::jmax (2, instance->getTotalNumOutputChannels()), blockSize);
+        juce::MidiBuffer midi;
+
+        while (! stop)
+        {
+            block.clear();
+
+            for (int ch = 0; ch < input.getNumChannels(); ++ch)
+                block.copyFrom (ch, 0, input, ch, 0, blockSize);
+
+            instance->processBlock (block, midi);
+            loudest = juce::jmax (loudest.load(), block.getMagnitude (0, 0, blockSize));
+            ++blocks;
+        }
+    });
+
+    std::thread automation ([&]
+    {
+        // Each parameter in turn, to values spread over its whole range.
+        for (int step = 0; ! stop; ++step)
+        {
+            auto* p = params[step % params.size()];
+            hostkit::setNormalised (*p, (float) ((step * 7) % 11) / 10.0f);
+            ++changes;
+            std::this_thread::yield();
+        }
+    });
+
+    for (int turn = 0; turn < messageLoopTurns || blocks < blocksToRun || changes < blocksToRun; ++turn)
+        hostkit::Session::pump (20);
+
+    stop = true;
+    audio.join();
+    automation.join();
+
+    // See HostEditorTest: let the embedding's queued calls land before the window goes.
+    hostkit::Session::pump (500);
+    window.close();
+
+    EXPECT_GT (loudest.load(), 0.0f) << what() << ": the audio thread's blocks carried the signal";
+}
+
+INSTANTIATE_TEST_SUITE_P (BuiltBundles, HostThreads, ::testing::Values (Format::vst3, Format::lv2), hosttest::formatTestName);
+}
