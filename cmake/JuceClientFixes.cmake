@@ -1,4 +1,4 @@
-# Two faults of JUCE 7.0.5's plug-in clients that users of this plug-in would
+# Faults of JUCE 7.0.5's plug-in clients that users of this plug-in would
 # meet, mended in a build-tree copy of the client's sources (the installed
 # JUCE stays untouched). Configuration stops if the sources no longer hold the
 # faulty lines, so a newer JUCE is never patched blindly.
@@ -14,6 +14,18 @@
 # normalised values (0, 0.5, 1) while the parameter's range is its own (0 to 2
 # for "stereo"), so a host that offers the choices by name sets the wrong
 # one. Mended: the scale points carry values in the parameter's range.
+#
+# LV2: the client writes the bypass parameter from the host's "enabled" port
+# before every block, so the parameter snaps back to the port within a block:
+# the face's ON switch and automation of "Bypass" do nothing, and a patch:Set
+# for "bypass" goes to the host with every block. Mended: the port moves the
+# parameter only when the port's value changes, and at the first block only
+# when it says disabled (a restored "Bypass" survives a session load).
+# Whichever moved last holds; run gains one int and a comparison.
+#
+# LV2: the description document declares no unit for any parameter, so hosts
+# show the faders as bare numbers. Mended: a parameter labelled "dB" carries
+# units:unit units:db.
 
 set(_client_sources)
 foreach(_format VST3 LV2)
@@ -29,18 +41,41 @@ endforeach()
 list(GET _client_sources 0 _first_source)
 get_filename_component(_client_dir "${_first_source}" DIRECTORY)
 set(_patched_dir "${CMAKE_BINARY_DIR}/juce_patched/juce_audio_plugin_client")
-file(COPY "${_client_dir}/" DESTINATION "${_patched_dir}")
 
+# Each mend edits the text of one client source in memory (several mends may
+# edit one file); _velmora_write_mended_client writes the results.
 function(_velmora_mend_client file faulty mended)
-    file(READ "${_client_dir}/${file}" text)
+    string(MAKE_C_IDENTIFIER "${file}" key)
+    if(DEFINED _velmora_mended_${key})
+        set(text "${_velmora_mended_${key}}")
+    else()
+        file(READ "${_client_dir}/${file}" text)
+        set_property(GLOBAL APPEND PROPERTY _velmora_mended_files "${file}")
+    endif()
     string(FIND "${text}" "${faulty}" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "JUCE's ${file} no longer holds the line this build mends; review cmake/JuceClientFixes.cmake")
     endif()
     string(REPLACE "${faulty}" "${mended}" text "${text}")
-    file(WRITE "${_patched_dir}/${file}.new" "${text}")
-    file(COPY_FILE "${_patched_dir}/${file}.new" "${_patched_dir}/${file}" ONLY_IF_DIFFERENT)
-    file(REMOVE "${_patched_dir}/${file}.new")
+    set(_velmora_mended_${key} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The copy leaves the mended files out and each mended file is written only
+# when its text changed, so configuring again rebuilds nothing.
+function(_velmora_write_mended_client)
+    get_property(files GLOBAL PROPERTY _velmora_mended_files)
+    set(excluded)
+    foreach(file IN LISTS files)
+        get_filename_component(name "${file}" NAME)
+        list(APPEND excluded PATTERN "${name}" EXCLUDE)
+    endforeach()
+    file(COPY "${_client_dir}/" DESTINATION "${_patched_dir}" ${excluded})
+    foreach(file IN LISTS files)
+        string(MAKE_C_IDENTIFIER "${file}" key)
+        file(WRITE "${_patched_dir}/${file}.new" "${_velmora_mended_${key}}")
+        file(COPY_FILE "${_patched_dir}/${file}.new" "${_patched_dir}/${file}" ONLY_IF_DIFFERENT)
+        file(REMOVE "${_patched_dir}/${file}.new")
+    endforeach()
 endfunction()
 
 _velmora_mend_client("VST3/juce_VST3_Wrapper.cpp"
@@ -50,6 +85,20 @@ _velmora_mend_client("VST3/juce_VST3_Wrapper.cpp"
 _velmora_mend_client("LV2/juce_LV2_Client.cpp"
     "\"\\t\\trdf:value \" << value << \" ;\\n\""
     "\"\\t\\trdf:value \" << (dynamic_cast<const RangedAudioParameter*> (&param) != nullptr ? dynamic_cast<const RangedAudioParameter*> (&param)->convertFrom0to1 (value) : value) << \" ;\\n\"")
+
+_velmora_mend_client("LV2/juce_LV2_Client.cpp"
+    "param->setValueNotifyingHost (isEnabled ? 0.0f : 1.0f);"
+    "if (enabledPortMovesBypass (isEnabled)) param->setValueNotifyingHost (isEnabled ? 0.0f : 1.0f);")
+
+_velmora_mend_client("LV2/juce_LV2_Client.cpp"
+    "std::atomic<bool> shouldSendStateChange { false };"
+    "std::atomic<bool> shouldSendStateChange { false }; int lastEnabledPort = -1; /* -1 before the first block, then the port as 0 or 1 */ bool enabledPortMovesBypass (bool isEnabled) noexcept { const auto moves = lastEnabledPort < 0 ? ! isEnabled : lastEnabledPort != (isEnabled ? 1 : 0); lastEnabledPort = isEnabled ? 1 : 0; return moves; }")
+
+_velmora_mend_client("LV2/juce_LV2_Client.cpp"
+    "// Avoid writing out loads of scale points for parameters with lots of steps"
+    "if (param.getLabel() == \"dB\") os << \" ;\\n\\tunits:unit units:db\"; // Avoid writing out loads of scale points for parameters with lots of steps")
+
+_velmora_write_mended_client()
 
 set_property(TARGET juce_audio_plugin_client_VST3 PROPERTY
     INTERFACE_SOURCES "${_patched_dir}/juce_audio_plugin_client_VST3.cpp")

@@ -89,7 +89,11 @@ bool VelmoraProcessor::hasEditor() const { return true; }
 int VelmoraProcessor::getNumPrograms() { return 1; }
 int VelmoraProcessor::getCurrentProgram() { return 0; }
 void VelmoraProcessor::setCurrentProgram (int) {}
-const juce::String VelmoraProcessor::getProgramName (int) { return {}; }
+
+// The one program carries the product's name: hosts list it (a VST3 program
+// list, an LV2 preset menu), and an empty name shows as a blank entry.
+const juce::String VelmoraProcessor::getProgramName (int) { return getName(); }
+
 void VelmoraProcessor::changeProgramName (int, const juce::String&) {}
 
 void VelmoraProcessor::getStateInformation (juce::MemoryBlock& destData)

@@ -397,6 +397,20 @@ void Selector::Knob::mouseUp (const juce::MouseEvent& e)
     }
 }
 
+void Selector::Knob::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    // The second press has opened the gesture already: the return to Both
+    // belongs to it, rather than to a second gesture opened inside it.
+    if (dragOpen && isEnabled() && isDoubleClickReturnEnabled())
+        setValue (getDoubleClickReturnValue(), juce::sendNotificationSync);
+    else
+        juce::Slider::mouseDoubleClick (e);
+}
+
+void Selector::Knob::startedDragging() { dragOpen = true; }
+
+void Selector::Knob::stoppedDragging() { dragOpen = false; }
+
 void Selector::Knob::paint (juce::Graphics& g)
 {
     if (faceMode)

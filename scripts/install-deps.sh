@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libpng-dev
     lv2-dev lilv-utils sordi
-    xvfb xauth
+    xvfb xauth libxtst-dev
     fonts-dejavu-core
     sox
 )

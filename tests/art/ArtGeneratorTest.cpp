@@ -1,4 +1,4 @@
-// The committed pictures and previews are exactly what the generator draws:
+// The committed pictures, previews and label table are exactly what the generator draws:
 // run it into a fresh folder and compare every file byte for byte.
 
 #include "ArtFiles.h"
@@ -28,7 +28,7 @@ TEST (ArtGenerator, RedrawsTheCommittedFilesByteForByte)
     for (const auto& f : sourceDir().getChildFile ("art/preview").findChildFiles (juce::File::findFiles, false, "*"))
         files.add ("art/preview/" + f.getFileName());
 
-    EXPECT_EQ (files.size(), 45 + 9) << "45 pictures and 9 previews";
+    EXPECT_EQ (files.size(), 45 + 10) << "45 pictures, 9 previews and the label table";
 
     for (const auto& name : files)
     {
@@ -39,6 +39,6 @@ TEST (ArtGenerator, RedrawsTheCommittedFilesByteForByte)
     }
 
     const auto written = out.findChildFiles (juce::File::findFiles, true, "*").size();
-    EXPECT_EQ (written, files.size()) << "the generator writes exactly the pictures and previews";
+    EXPECT_EQ (written, files.size()) << "the generator writes exactly the pictures, previews and label table";
     out.deleteRecursively();
 }

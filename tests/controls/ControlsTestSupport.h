@@ -76,19 +76,6 @@ public:
         return values;
     }
 
-    // Gesture depth never below zero and back at zero: nothing left open.
-    bool balanced() const
-    {
-        int depth = 0;
-        for (const auto& e : events())
-        {
-            depth += e.kind == Kind::begin ? 1 : (e.kind == Kind::end ? -1 : 0);
-            if (depth < 0)
-                return false;
-        }
-        return depth == 0;
-    }
-
     // Gestures as a host wants them: one after another, never one inside
     // another, none left open, and every change inside one.
     bool wholeGestures() const

@@ -81,7 +81,7 @@ TEST_F (SelectorTest, ClickStepsThroughTheDetentsButNotWithCtrlOrTheRightButton)
         EXPECT_EQ (changes, c.expected != c.start ? 1 : 0) << "onChange after each value change";
         EXPECT_EQ (host.count (Kind::change), c.expected != c.start ? 1 : 0) << host.describe();
         EXPECT_EQ (host.changesOutsideGestures(), 0) << "the step is a host gesture: " << host.describe();
-        EXPECT_TRUE (host.balanced()) << host.describe();
+        EXPECT_TRUE (host.wholeGestures()) << host.describe();
         EXPECT_EQ (selector.knob.getLean(), 0.0f) << "no lean with the button up";
     }
 }
@@ -94,13 +94,13 @@ TEST_F (SelectorTest, DoubleClickAndAltClickReturnToBoth)
         startAt (start);
         Pointer (selector.knob).click (knobCentre, juce::ModifierKeys::altModifier);
         EXPECT_EQ (value(), both) << "Alt-click from " << start;
-        EXPECT_TRUE (host.balanced()) << host.describe();
+        EXPECT_TRUE (host.wholeGestures()) << host.describe();
 
         startAt (start);
         Pointer (selector.knob).doubleClick (knobCentre);
         EXPECT_EQ (value(), both) << "double-click from " << start;
         EXPECT_EQ (juce::roundToInt (plain (stereoID)), both);
-        EXPECT_TRUE (host.balanced()) << host.describe();
+        EXPECT_TRUE (host.wholeGestures()) << host.describe();
     }
 }
 
@@ -133,7 +133,7 @@ TEST_F (SelectorTest, DragThresholdsFromEachDetent)
         EXPECT_EQ (value(), c.expected) << "releasing after a drag does not step";
         EXPECT_EQ (juce::roundToInt (plain (stereoID)), c.expected);
         EXPECT_EQ (host.changesOutsideGestures(), 0) << host.describe();
-        EXPECT_TRUE (host.balanced()) << host.describe();
+        EXPECT_TRUE (host.wholeGestures()) << host.describe();
     }
 }
 
@@ -167,7 +167,7 @@ TEST_F (SelectorTest, LeanTiltsTowardTheNextDetentWhileTheButtonIsHeld)
         window.release (centre - juce::Point<float> (0.0f, c.path.back().up));
         EXPECT_EQ (selector.knob.getLean(), 0.0f) << "released";
         EXPECT_EQ (value(), c.path.back().value);
-        EXPECT_TRUE (host.balanced()) << host.describe();
+        EXPECT_TRUE (host.wholeGestures()) << host.describe();
     }
 }
 
@@ -289,7 +289,7 @@ TEST_F (SelectorTest, FaceModeMovesTheInputAreasAndPaintsNothing)
     drag.drag (centre + juce::Point<float> (0.0f, -80.0f));
     drag.release();
     EXPECT_EQ (value(), side);
-    EXPECT_TRUE (host.balanced()) << host.describe();
+    EXPECT_TRUE (host.wholeGestures()) << host.describe();
 }
 
 TEST_F (SelectorTest, MonoDisablesAndDimsOnlyBeforeFaceMode)
@@ -328,7 +328,7 @@ TEST_F (SelectorTest, MonoDisablesAndDimsOnlyBeforeFaceMode)
             EXPECT_EQ (juce::roundToInt (plain (stereoID)), mid) << "a mono selector takes no input";
             EXPECT_EQ (host.describe(), "");
         }
-        EXPECT_TRUE (host.balanced()) << host.describe();
+        EXPECT_TRUE (host.wholeGestures()) << host.describe();
     }
 }
 
@@ -388,6 +388,6 @@ TEST_F (SelectorTest, ZeroSizedSelectorAbsorbsEveryGesture)
 
     const auto v = selector.knob.getValue();
     EXPECT_TRUE (v == 0.0 || v == 1.0 || v == 2.0);
-    EXPECT_TRUE (host.balanced()) << host.describe();
+    EXPECT_TRUE (host.wholeGestures()) << host.describe();
 }
 }

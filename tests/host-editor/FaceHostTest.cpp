@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "HostTestSupport.h"
+#include "PointerClick.h"
 #include "WindowCapture.h"
 
 #include <functional>
+#include <utility>
 
 namespace
 {
@@ -59,23 +61,43 @@ bool painted (const Capture& c)
     return c.valid() && lit > (long) c.rgb.size() * 9 / 10;
 }
 
-// Runs the message loop (and whatever `step` does) until what the screen
-// shows of the editor satisfies `done`, or the hang limit passes; returns
-// the last capture.
+// Runs the message loop until `done` holds, or the hang limit passes; says
+// whether it held.
+bool pumpUntil (const std::function<bool()>& done)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) hangLimitMs;
+
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+
+        hostkit::Session::pump (pollMs);
+    }
+
+    return true;
+}
+
+// Runs the message loop (and whatever `step` does between looks) until what
+// the screen shows of the editor satisfies `done`, or the hang limit passes;
+// returns the last look.
 Capture waitUntil (hostkit::EditorWindow& window, const std::function<bool (const Capture&)>& done,
                    const std::function<void()>& step = {})
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) hangLimitMs;
     Capture now;
 
-    do
+    pumpUntil ([&]
     {
+        now = captureEditor (window);
+
+        if (done (now))
+            return true;
+
         if (step)
             step();
 
-        hostkit::Session::pump (pollMs);
-        now = captureEditor (window);
-    } while (! done (now) && juce::Time::getMillisecondCounter() < end);
+        return false;
+    });
 
     return now;
 }
@@ -374,6 +396,111 @@ TEST_P (HostedFace, TwoEditorsOfOneBundleAtOnce)
     }
 
     third.close();
+}
+
+//==============================================================================
+// The unit switched off from its face while the host runs audio: a click on
+// the ON switch of the real editor sets "Bypass" On and darkens the lamp, and
+// both hold while blocks are processed (the boosted band comes out untouched);
+// a second click switches the unit on again. Every wait is for a condition,
+// bounded only so that a failure ends.
+TEST_P (HostedFace, OnSwitchClickHoldsWhileAudioRuns)
+{
+    ASSERT_NO_FATAL_FAILURE (openOne());
+
+    if (! pixels)
+        GTEST_SKIP() << "the lamp is read back from a true-colour screen only";
+
+    const IRect lamp { 442, 273, 22, 22 };                  // where the lit lamp is drawn over the dark one
+    const IRect lampCore { 449, 281, 8, 8 };                // its middle, where the glow is brightest
+    const juce::Point<int> onSwitchCentre { 452, 302 };    // the middle of the switch's cap
+
+    // Every pixel of the area alike (changedArea bounds all changes, the turning reels' too).
+    const auto same = [] (const Capture& one, const Capture& other, IRect area)
+    {
+        if (! one.valid() || ! other.valid() || one.width != other.width || one.height != other.height)
+            return false;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (one.at (x, y) != other.at (x, y))
+                    return false;
+
+        return true;
+    };
+
+    const auto brightness = [] (const Capture& c, IRect area)
+    {
+        double sum = 0.0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                sum += ((c.at (x, y) >> 16) & 0xff) + ((c.at (x, y) >> 8) & 0xff) + (c.at (x, y) & 0xff);
+
+        return sum / (3.0 * area.getWidth() * area.getHeight());
+    };
+
+    const auto clickOnSwitch = [&]
+    {
+        auto* top = window->getWindow();
+        const auto origin = top->getLocalArea (window->getEditor(), window->getEditor()->getLocalBounds()).getPosition();
+        return hosteditortest::click ((unsigned long) (juce::pointer_sized_uint) top->getPeer()->getNativeHandle(),
+                                      origin.x + onSwitchCentre.x, origin.y + onSwitchCentre.y);
+    };
+
+    auto* bypass = ours (*instance, "Bypass");
+    auto* voice = ours (*instance, "Voice");
+    auto* stereo = ours (*instance, "Stereo");
+    ASSERT_TRUE (bypass != nullptr && voice != nullptr && stereo != nullptr) << what();
+
+    hostkit::setNormalised (*voice, hostkit::faderToNormalised ((float) dsptest::boostDb));
+    runAudio (*instance, transport);
+    const auto lit = captureEditor (*window);
+    ASSERT_TRUE (lit.valid()) << what();
+    ASSERT_EQ (bypass->getValue(), 0.0f) << what() << ": the unit starts on";
+
+    // Off from the face: the lamp goes dark (half as bright at most) and
+    // stays so from one capture to the next.
+    ASSERT_TRUE (clickOnSwitch()) << what() << ": the X server fakes no input (XTEST)";
+    Capture off;
+    ASSERT_TRUE (pumpUntil ([&]
+                            {
+                                const auto previous = std::exchange (off, captureEditor (*window));
+                                return same (previous, off, lamp) && brightness (off, lampCore) < brightness (lit, lampCore) / 2.0;
+                            }))
+        << what() << ": the lamp goes dark at the click";
+
+    // The host keeps processing: the switch holds, and the boost is gone.
+    runAudio (*instance, transport);
+    EXPECT_EQ (bypass->getValue(), 1.0f) << what() << ": \"Bypass\" still On after the host processed";
+    EXPECT_NEAR (hostkit::measureGainDb (*instance, dsptest::voiceHz, hosttest::rate48k, blockSize), 0.0, dsptest::gainToleranceDb)
+        << what() << ": the voice band untouched while off";
+    EXPECT_EQ (bypass->getValue(), 1.0f) << what() << ": \"Bypass\" still On after the measurement's blocks";
+
+    // Whatever those blocks told the editor has reached it once a change the
+    // host makes after them shows (the plug-in's messages arrive in order).
+    const auto beforeSide = captureEditor (*window);
+    hostkit::setNormalised (*stereo, 1.0f);
+    runAudio (*instance, transport);
+    ASSERT_TRUE (pumpUntil ([&] { return ! same (beforeSide, captureEditor (*window), pointerArea); })) << what() << ": the pointer turns to Side";
+    EXPECT_TRUE (same (off, captureEditor (*window), lamp)) << what() << ": the lamp stays dark after the audio ran";
+
+    hostkit::setNormalised (*stereo, 0.0f);
+    runAudio (*instance, transport);
+
+    // On again from the face.
+    ASSERT_TRUE (clickOnSwitch()) << what();
+    ASSERT_TRUE (pumpUntil ([&] { return same (lit, captureEditor (*window), lamp); })) << what() << ": the lamp lights again";
+    runAudio (*instance, transport);
+    EXPECT_EQ (bypass->getValue(), 0.0f) << what() << ": \"Bypass\" Off after the second click";
+
+    std::array<double, velmora::numBands> gains {};
+    gains[(std::size_t) dsptest::voice] = dsptest::boostDb;
+    EXPECT_NEAR (hostkit::measureGainDb (*instance, dsptest::voiceHz, hosttest::rate48k, blockSize),
+                 measure::chainDb (gains, dsptest::voiceHz, hosttest::rate48k), dsptest::gainToleranceDb)
+        << what() << ": the boost is back";
+
+    window->close();
 }
 
 INSTANTIATE_TEST_SUITE_P (BuiltBundles, HostedFace, ::testing::Values (Format::vst3, Format::lv2), hosttest::formatTestName);

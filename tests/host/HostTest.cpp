@@ -7,10 +7,20 @@
 #include "DspMeasure.h"
 #include "HostTestSupport.h"
 
+// The VST3 interfaces a host reads a program list through, as JUCE's own
+// hosting includes them.
+#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
+#include <juce_audio_processors/format_types/juce_VST3Headers.h>
+
 namespace
 {
 using hostkit::Format;
 
+using dsptest::boostDb;
+using dsptest::bypassFadeSeconds;
+using dsptest::bypassMixAt;
+using dsptest::crossfaded;
+using dsptest::crossfadeTolerance;
 using dsptest::gainToleranceDb;
 using dsptest::voiceHz;
 using hosttest::blockSize;
@@ -19,6 +29,52 @@ using hosttest::ourParameters;
 using hosttest::rate48k;
 
 const juce::StringArray ourNames { "Weight", "Body", "Box", "Voice", "Bite", "Air", "Stereo", "Bypass" };
+
+// The names in the VST3 bundle's program lists, read through its unit
+// information as VST3 hosts (and Steinberg's validator) read them. JUCE's
+// own VST3 hosting lists programs only for a plug-in with more than one.
+juce::StringArray vst3ProgramNames (juce::AudioPluginInstance& instance)
+{
+    struct Reader final : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override
+        {
+            Steinberg::FUnknownPtr<Steinberg::Vst::IUnitInfo> units (client.getIComponentPtr());
+
+            if (units == nullptr)
+                return;
+
+            for (Steinberg::int32 list = 0; list < units->getProgramListCount(); ++list)
+            {
+                Steinberg::Vst::ProgramListInfo info {};
+
+                if (units->getProgramListInfo (list, info) != Steinberg::kResultOk)
+                    continue;
+
+                for (Steinberg::int32 program = 0; program < info.programCount; ++program)
+                {
+                    Steinberg::Vst::String128 name {};
+
+                    if (units->getProgramName (info.id, program, name) == Steinberg::kResultOk)
+                        names.add (juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (name))));
+                }
+            }
+        }
+
+        juce::StringArray names;
+    };
+
+    Reader reader;
+    instance.getExtensions (reader);
+    return reader.names;
+}
+
+// Runs samples [from, to) of `audio` through the instance, in place.
+void processRange (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& audio, int from, int to)
+{
+    juce::AudioBuffer<float> part (audio.getArrayOfWritePointers(), audio.getNumChannels(), from, to - from);
+    hostkit::process (instance, part, blockSize);
+}
 
 class Hosted : public hosttest::BundleTest
 {
@@ -52,6 +108,27 @@ TEST_P (Hosted, describesItselfAsTheProduct)
     ASSERT_NE (instance, nullptr);
     EXPECT_EQ (instance->getName(), "Velmora LQM-350") << what();
     EXPECT_TRUE (instance->hasEditor()) << what();
+}
+
+// The one program carries a name a host can show: in the VST3 program list
+// and as the LV2 preset's label (a host's preset menu).
+TEST_P (Hosted, theOneProgramCarriesTheProductsName)
+{
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    juce::StringArray names;
+
+    if (GetParam() == Format::vst3)
+    {
+        names = vst3ProgramNames (*instance);
+    }
+    else
+    {
+        for (int i = 0; i < instance->getNumPrograms(); ++i)
+            names.add (instance->getProgramName (i));
+    }
+
+    EXPECT_EQ (names.joinIntoString (" | "), "Velmora LQM-350") << what() << ": one program, named";
 }
 
 TEST_P (Hosted, eightParametersWithTheirNamesRangesAndDefaults)
@@ -196,37 +273,109 @@ TEST_P (Hosted, stereoModeReachesThePlugin)
         << what() << ": mid equalised";
 }
 
-TEST_P (Hosted, bypassPassesTheSignalUntouched)
+// A boosted steady tone, switched off and on again mid-stream. The host's own
+// switch is the "bypass" parameter for VST3 and the "enabled" port for LV2
+// (JUCE's LV2 client moves the parameter when the port changes); the
+// plug-in's "Bypass" parameter is what its ON switch and a host's automation
+// move. Either way the switch holds across blocks, and every sample lies on
+// the 20 ms linear crossfade between a processed reference and the input:
+// a hard switch, a switch that snaps back, or no switch at all fails.
+TEST_P (Hosted, bypassCrossfadesToTheUntouchedSignalAndBack)
 {
-    auto instance = loadPrepared();
-    ASSERT_NE (instance, nullptr);
-    hostkit::setNormalised (*ours (*instance, "Air"), 1.0f);
-    // The host's own bypass switch: the "bypass" parameter for VST3, the
-    // "enabled" port for LV2 (JUCE's LV2 client drives the parameter from it).
-    auto* hostBypass = instance->getBypassParameter();
-    ASSERT_NE (hostBypass, nullptr);
-    hostkit::setNormalised (*hostBypass, 1.0f);
+    constexpr int bypassedAt = 8 * blockSize, releasedAt = 16 * blockSize, length = 24 * blockSize;
+    const struct { const char* what; bool hostSwitch; } routes[] = {
+        { "the host's bypass switch", true },
+        { "the plug-in's \"Bypass\" parameter", false },
+    };
 
-    auto audio = hostkit::sine (10000.0, rate48k, 9600);
-    const auto input = audio;
-    hostkit::process (*instance, audio, blockSize);
+    for (const auto& route : routes)
+    {
+        const auto label = what() + ", " + route.what;
+        auto instance = loadPrepared();
+        auto reference = loadPrepared();
+        ASSERT_TRUE (instance != nullptr && reference != nullptr) << label;
 
-    const int afterFade = 2 * 960;
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = afterFade; i < audio.getNumSamples(); ++i)
-            ASSERT_EQ (audio.getSample (ch, i), input.getSample (ch, i)) << what() << ": channel " << ch << " sample " << i;
+        for (auto* i : { instance.get(), reference.get() })
+            hostkit::setNormalised (*ours (*i, "Voice"), hostkit::faderToNormalised ((float) boostDb));
+
+        auto* bypass = ours (*instance, "Bypass");
+        auto* toSwitch = route.hostSwitch ? instance->getBypassParameter() : bypass;
+        ASSERT_TRUE (bypass != nullptr && toSwitch != nullptr) << label;
+
+        const auto input = hostkit::sine (voiceHz, rate48k, length);
+        auto audio = input, wet = input;
+        hostkit::process (*reference, wet, blockSize);
+
+        processRange (*instance, audio, 0, bypassedAt);
+        hostkit::setNormalised (*toSwitch, 1.0f);
+        processRange (*instance, audio, bypassedAt, releasedAt);
+        EXPECT_EQ (toSwitch->getValue(), 1.0f) << label << ": still switched off after " << (releasedAt - bypassedAt) << " samples";
+        EXPECT_EQ (bypass->getValue(), 1.0f) << label << ": the plug-in's \"Bypass\" reads On";
+
+        hostkit::setNormalised (*toSwitch, 0.0f);
+        processRange (*instance, audio, releasedAt, length);
+        EXPECT_EQ (toSwitch->getValue(), 0.0f) << label << ": switched on again";
+        EXPECT_EQ (bypass->getValue(), 0.0f) << label << ": the plug-in's \"Bypass\" reads Off";
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            for (int i = 0; i < length; ++i)
+            {
+                const auto mix = bypassMixAt (i, bypassedAt, releasedAt, rate48k);
+                ASSERT_NEAR (audio.getSample (ch, i), crossfaded (wet.getSample (ch, i), input.getSample (ch, i), mix), crossfadeTolerance)
+                    << label << ": channel " << ch << " sample " << i << ", mix " << mix;
+            }
+        }
+
+        const int dryFrom = bypassedAt + (int) (rate48k * bypassFadeSeconds) - 1;
+        for (int i = dryFrom; i < releasedAt; ++i)
+            ASSERT_EQ (audio.getSample (0, i), input.getSample (0, i)) << label << ": untouched bit for bit at sample " << i;
+    }
 }
 
+// A session saved with the unit off (its "Bypass" On) opens with it off.
+TEST_P (Hosted, stateSavedWithBypassOnRestoresBypassed)
+{
+    auto source = loadPrepared();
+    auto target = loadPrepared();
+    ASSERT_TRUE (source != nullptr && target != nullptr);
+
+    hostkit::setNormalised (*ours (*source, "Voice"), hostkit::faderToNormalised ((float) boostDb));
+    hostkit::setNormalised (*ours (*source, "Bypass"), 1.0f);
+    auto blocks = hostkit::sine (voiceHz, rate48k, 4 * blockSize);
+    hostkit::process (*source, blocks, blockSize);
+    ASSERT_EQ (ours (*source, "Bypass")->getValue(), 1.0f) << what() << ": Bypass On before saving";
+
+    hostkit::restoreState (*target, hostkit::saveState (*source));
+
+    const auto input = hostkit::sine (voiceHz, rate48k, 12 * blockSize);
+    auto audio = input;
+    hostkit::process (*target, audio, blockSize);
+
+    EXPECT_EQ (ours (*target, "Bypass")->getValue(), 1.0f) << what() << ": Bypass On after restoring and processing";
+    EXPECT_NEAR (ours (*target, "Voice")->getValue(), hostkit::faderToNormalised ((float) boostDb), 1.0e-6f) << what() << ": the boost came back too";
+
+    const int dryFrom = (int) (rate48k * bypassFadeSeconds) - 1;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = dryFrom; i < audio.getNumSamples(); ++i)
+            ASSERT_EQ (audio.getSample (ch, i), input.getSample (ch, i)) << what() << ": untouched, channel " << ch << " sample " << i;
+}
+
+// A restored state reaches the audio and the host: after one block the
+// host's parameters read the restored values (for LV2 they arrive as the
+// plug-in's patch:Set messages on its notify port).
 TEST_P (Hosted, stateSavedFromOneInstanceRestoresAnother)
 {
     auto source = loadPrepared();
     auto target = loadPrepared();
     ASSERT_TRUE (source != nullptr && target != nullptr);
 
-    hostkit::setNormalised (*ours (*source, "Weight"), hostkit::faderToNormalised (-1.5f));
-    hostkit::setNormalised (*ours (*source, "Voice"), hostkit::faderToNormalised (2.5f));
-    hostkit::setNormalised (*ours (*source, "Air"), hostkit::faderToNormalised (3.0f));
-    hostkit::setNormalised (*ours (*source, "Stereo"), 1.0f);
+    const float faders[] = { -1.5f, 0.75f, -2.25f, 2.5f, 1.25f, 3.0f };
+
+    for (int band = 0; band < velmora::numBands; ++band)
+        hostkit::setNormalised (*ours (*source, ourNames[band]), hostkit::faderToNormalised (faders[band]));
+
+    hostkit::setNormalised (*ours (*source, "Stereo"), 0.5f);
 
     auto warmUp = hostkit::sine (100.0, rate48k, blockSize);
     hostkit::process (*source, warmUp, blockSize);  // LV2 parameters reach the plug-in with a block
@@ -234,6 +383,12 @@ TEST_P (Hosted, stateSavedFromOneInstanceRestoresAnother)
     ASSERT_GT (state.getSize(), 0u) << what();
 
     hostkit::restoreState (*target, state);
+    auto oneBlock = hostkit::sine (100.0, rate48k, blockSize);
+    hostkit::process (*target, oneBlock, blockSize);
+
+    for (const auto& name : ourNames)
+        EXPECT_NEAR (ours (*target, name)->getValue(), ours (*source, name)->getValue(), 1.0e-6f)
+            << what() << ": the host reads the restored " << name << " after one block";
 
     // Both now run the same settings: same input, same output.
     auto a = hostkit::sine (3000.0, rate48k, 24000), b = a;
@@ -242,16 +397,12 @@ TEST_P (Hosted, stateSavedFromOneInstanceRestoresAnother)
     const auto input = a;
     hostkit::process (*source, a, blockSize);
     hostkit::process (*target, b, blockSize);
-    hostkit::Session::pump (50);
 
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 12000; i < a.getNumSamples(); ++i)
             ASSERT_NEAR (b.getSample (ch, i), a.getSample (ch, i), 1.0e-6f) << what() << ": channel " << ch << " sample " << i;
 
     EXPECT_NE (a.getSample (0, 20000), input.getSample (0, 20000)) << what() << ": the settings do something";
-
-    for (const auto& name : { "Weight", "Voice", "Air", "Stereo" })
-        EXPECT_NEAR (ours (*target, name)->getValue(), ours (*source, name)->getValue(), 1.0e-6f) << what() << ": " << name;
 }
 
 // The editor opens in a window, takes a size and closes, as a host drives it.

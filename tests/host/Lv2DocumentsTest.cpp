@@ -132,6 +132,21 @@ TEST (Lv2Documents, dspDocumentCarriesTheDescriptionAndTheParameters)
         EXPECT_TRUE (triples.contains ("<http://www.w3.org/2000/01/rdf-schema#label> " + juce::String (label))) << label;
 }
 
+// The faders' label "dB" reaches LV2 hosts as the unit they know; the choices
+// have no unit.
+TEST (Lv2Documents, fadersCarryTheDecibelUnit)
+{
+    const auto triples = ntriplesOf ("dsp.ttl");
+    const juce::String unit = " <http://lv2plug.in/ns/extensions/units#unit> ";
+
+    for (const auto& id : { "weight", "body", "box", "voice", "bite", "air" })
+        EXPECT_TRUE (triples.contains ("<" + hosttest::lv2Uri() + ":" + id + ">" + unit + "<http://lv2plug.in/ns/extensions/units#db> ."))
+            << id << " is in decibels";
+
+    for (const auto& id : { "stereo", "bypass" })
+        EXPECT_FALSE (triples.contains ("<" + hosttest::lv2Uri() + ":" + id + ">" + unit)) << id << " has no unit";
+}
+
 // A host that offers the stereo choices by name sets the value of the chosen
 // scale point, so each point must carry its choice's value in the parameter's
 // own range (0 to 2), not a normalised one.
@@ -165,7 +180,7 @@ TEST (Lv2Documents, stereoScalePointsCarryTheChoiceValues)
     }
 }
 
-TEST (Lv2Documents, manifestNamesThePluginAndItsUi)
+TEST (Lv2Documents, manifestNamesThePluginItsUiAndItsPreset)
 {
     const auto triples = ntriplesOf ("manifest.ttl");
     const auto plugin = "<" + hosttest::lv2Uri() + ">";
@@ -174,5 +189,7 @@ TEST (Lv2Documents, manifestNamesThePluginAndItsUi)
         << triples;
     EXPECT_TRUE (triples.contains ("<" + hosttest::lv2Uri() + ":UI> <http://www.w3.org/1999/02/22-rdf-syntax-ns#type> <http://lv2plug.in/ns/extensions/ui#X11UI> ."))
         << triples;
+    EXPECT_TRUE (triples.contains ("<" + hosttest::lv2Uri() + ":preset1> <http://www.w3.org/2000/01/rdf-schema#label> \"Velmora LQM-350\" ."))
+        << "the one preset is named in a host's preset menu:\n" << triples;
 }
 }

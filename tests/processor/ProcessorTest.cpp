@@ -31,7 +31,7 @@ TEST (Processor, identityAndFixedAnswers)
     EXPECT_TRUE (p.hasEditor());
     EXPECT_EQ (p.getNumPrograms(), 1);
     EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_EQ (p.getProgramName (0), "");
+    EXPECT_EQ (p.getProgramName (0), "Velmora LQM-350") << "a name a host can list";
     EXPECT_EQ (p.getBypassParameter(), p.apvts.getParameter ("bypass")) << "the host's bypass drives our parameter";
     EXPECT_EQ (p.sampleRate.load(), 48000.0) << "published rate before any prepare";
     EXPECT_EQ (p.getTotalNumInputChannels(), 2);
@@ -204,25 +204,56 @@ TEST (Processor, bypassRawValueThreshold)
     }
 }
 
+// The host's bypass (processBlockBypassed) fades a boosted steady tone
+// linearly over 20 ms to the untouched input and, released, back: every
+// sample lies on that fade between a processed reference and the input, so a
+// hard switch, or a fade of another length or shape, fails.
 TEST (Processor, hostBypassCrossfadesToTheUntouchedSignal)
 {
-    VelmoraProcessor p;
-    rig::setParameter (p, "voice", (float) boostDb);
-    p.prepareToPlay (rate48k, 480);
+    constexpr int block = 480;
+    constexpr int bypassedAt = 10 * block, releasedAt = 15 * block, length = 20 * block;
 
-    const auto in = measure::sine (voiceHz, rate48k, 4800);
-    auto l = in, r = in;
-    juce::MidiBuffer midi;
+    VelmoraProcessor p, reference;
 
-    for (std::size_t start = 0; start < in.size(); start += 480)
+    for (auto* q : { &p, &reference })
     {
-        float* ch[] = { l.data() + start, r.data() + start };
-        juce::AudioBuffer<float> buffer (ch, 2, 480);
-        p.processBlockBypassed (buffer, midi);
+        rig::setParameter (*q, "voice", (float) boostDb);
+        q->prepareToPlay (rate48k, block);
     }
 
-    EXPECT_NE (l[100], in[100]) << "the fade starts from the processed signal";
-    EXPECT_TRUE (std::equal (l.begin() + 960, l.end(), in.begin() + 960)) << "dry after 20 ms";
+    const auto in = measure::sine (voiceHz, rate48k, length);
+    auto l = in, r = in, wetL = in, wetR = in;
+    rig::run (reference, wetL, wetR, block);
+    juce::MidiBuffer midi;
+
+    for (int start = 0; start < length; start += block)
+    {
+        float* ch[] = { l.data() + start, r.data() + start };
+        juce::AudioBuffer<float> buffer (ch, 2, block);
+
+        if (start >= bypassedAt && start < releasedAt)
+            p.processBlockBypassed (buffer, midi);
+        else
+            p.processBlock (buffer, midi);
+    }
+
+    for (std::size_t i = 0; i < in.size(); ++i)
+    {
+        const auto mix = bypassMixAt ((long) i, bypassedAt, releasedAt, rate48k);
+        ASSERT_NEAR (l[i], crossfaded (wetL[i], in[i], mix), crossfadeTolerance) << "left, sample " << i << ", mix " << mix;
+        ASSERT_NEAR (r[i], crossfaded (wetR[i], in[i], mix), crossfadeTolerance) << "right, sample " << i << ", mix " << mix;
+    }
+
+    const auto dryFrom = (std::size_t) (bypassedAt + rate48k * bypassFadeSeconds) - 1;
+    EXPECT_TRUE (std::equal (l.begin() + (long) dryFrom, l.begin() + releasedAt, in.begin() + (long) dryFrom))
+        << "untouched bit for bit once the fade is over";
+
+    float boost = 0.0f;
+
+    for (auto i = dryFrom + 1 - (std::size_t) (rate48k * bypassFadeSeconds); i <= dryFrom; ++i)
+        boost = std::max (boost, std::abs (wetL[i] - in[i]));
+
+    EXPECT_GT (boost, 0.05f) << "the fade spans a clear difference between processed and untouched";
 }
 
 TEST (Processor, faderRaisedGivesTheDesignsGainAtRatesAndBlockSizes)

@@ -6,6 +6,7 @@
 
 #include "FilterDesign.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
@@ -19,6 +20,38 @@ inline constexpr int voice = 3;                  // the band the tests raise
 inline constexpr double voiceHz = 1200.0;        // where that band is measured
 inline constexpr double boostDb = 3.0;           // a fader at its top
 inline constexpr double gainToleranceDb = 0.01;  // measured against designed gains
+
+// The bypass crossfade: linear over 20 ms (960 samples at 48 kHz), its
+// position moved before each sample uses it, so the n-th sample after a
+// switch (n from 0) is (n + 1) / 960 of the way through.
+inline constexpr double bypassFadeSeconds = 0.02;
+inline constexpr float crossfadeTolerance = 1.0e-6f;  // a float sample against the fade's mix
+
+// How far the fade has gone n samples after a switch: 0 to 1.
+inline double bypassFadeDone (long n, double sampleRate)
+{
+    return std::min (1.0, (double) (n + 1) / (sampleRate * bypassFadeSeconds));
+}
+
+// The crossfade's position at sample i of a run switched to bypass at sample
+// `on` and back at sample `off`: 0 fully processed, 1 untouched.
+inline double bypassMixAt (long i, long on, long off, double sampleRate)
+{
+    if (i < on)
+        return 0.0;
+
+    if (i < off)
+        return bypassFadeDone (i - on, sampleRate);
+
+    return 1.0 - bypassFadeDone (i - off, sampleRate);
+}
+
+// What leaves the plug-in at a crossfade position: the processed sample moved
+// toward the untouched one by the mix (exactly the untouched one at 1).
+inline double crossfaded (float processed, float untouched, double mix)
+{
+    return mix >= 1.0 ? (double) untouched : processed + ((double) untouched - processed) * mix;
+}
 
 // Every fader flat but the voice, raised to the top.
 inline std::array<double, velmora::numBands> voiceBoost()

@@ -21,6 +21,14 @@ struct Rgba
     Rgba mixed (const Rgba& o, float t) const;
 };
 
+/** A label as printed on a canvas: its name in the face's label table, its
+    text, the surface under it, and the box of its ink in design pixels. */
+struct PrintedLabel
+{
+    juce::String name, text, surface;
+    juce::Rectangle<int> ink;
+};
+
 /** One picture being drawn: a pixel image covering a rectangle of the design
     space. Everything is drawn in design pixels through `toDevice`, so the same
     drawing code gives every density its own sharp rendering, and a layer drawn
@@ -35,6 +43,9 @@ public:
     juce::Rectangle<float> area;
     juce::AffineTransform toDevice;
     float pxPerUnit = 1.0f;
+
+    /** Every label printed on this picture, in the order printed. */
+    std::vector<PrintedLabel> printed;
 
     /** The context, already transformed to design pixels. */
     juce::Graphics& g() { return *graphics; }

@@ -19,12 +19,37 @@ namespace
     // Inks and materials of the unit.
     namespace ink
     {
+        // Every ink keeps at least 4.5:1 (relative luminance) against the surface it is printed on.
         const Colour print      { 0xFF2B2927 };   // dark silk-screen on aluminium
-        const Colour printSoft  { 0xFF5F5A54 };
+        const Colour printSoft  { 0xFF3E3A36 };
         const Colour printEdge  { 0x8CFFFFFF };   // light catch under printed strokes
         const Colour onPlate    { 0xFFE9E1D4 };   // white print on the black plate
-        const Colour onPlateDim { 0xFF958C83 };
-        const Colour orange     { 0xFFD8602A };   // the model number, printed
+        const Colour onPlateDim { 0xFFA69D93 };
+        const Colour onBand     { 0xFFCFC9BE };   // print on the smoked strip
+        const Colour onBandDim  { 0xFFA39D94 };
+        const Colour onTray     { 0xFFB0AAA2 };
+        const Colour orange     { 0xFF8F3812 };   // the model number, printed: a burnt orange
+    }
+
+    // The surfaces that lettering is printed on, as the label table names them.
+    namespace surface
+    {
+        const juce::String band   = "smoked strip";
+        const juce::String fascia = "brushed fascia";
+        const juce::String plate  = "black plate";
+        const juce::String tray   = "CD tray";
+    }
+
+    // The sizes of the lettering, in whole design pixels: nothing printed on the
+    // face is less than 6 pixels high at 1x.
+    namespace type
+    {
+        const TextStyle small  { 6, 1, 1, 1.0f };   // scale figures and words at the selector
+        const TextStyle legend { 6, 1, 2, 1.0f };   // legends and captions set wide
+        const TextStyle name   { 7, 1, 2, 1.0f };   // the band names under the faders
+
+        // The baseline that centres a line of the style on the row y.
+        float centredOn (float y, const TextStyle& style) { return y + (float) style.cap * 0.5f; }
     }
 
     constexpr float pi = 3.14159265358979f;
@@ -165,10 +190,10 @@ void Face::topBand (Canvas& c) const
 
     tapeWindow (c);
 
-    lettering::print (c, "QUILLFERN AUDIO", { 5.2f, 0.15f, 0.55f, 1.0f }, { marginX, 14.3f }, Align::left,
-                      Colour (0xFFCFC9BE));
-    lettering::print (c, "MASTER EQUALISER", { 4.3f, 0.15f, 0.5f, 1.0f }, { plateRight - 8.0f, 13.65f }, Align::right,
-                      Colour (0xFF8A847C));
+    lettering::print (c, { "maker", "QUILLFERN AUDIO", surface::band }, { 7, 1, 3, 1.0f }, { marginX, 15.0f }, Align::left,
+                      ink::onBand);
+    lettering::print (c, { "kind", "MASTER EQUALISER", surface::band }, type::legend, { plateRight - 8.0f, 15.0f }, Align::right,
+                      ink::onBandDim);
     c.popClip();
 }
 
@@ -272,19 +297,19 @@ void Face::nameplate (Canvas& c) const
     const auto win = r ("window");
     const auto x0 = marginX, x1 = plateRight - 8.0f;
 
-    lettering::print (c, "VELMORA", { 17.0f, 0.16f, 0.42f, 1.08f }, { x0, 74.0f }, Align::left,
-                      ink::print, ink::printEdge, 0.45f);
-    lettering::print (c, "LQM-350", { 10.0f, 0.15f, 0.32f, 1.0f }, { x1, 74.0f }, Align::right,
-                      ink::orange, ink::printEdge, 0.4f);
+    lettering::print (c, { "product", "VELMORA", surface::fascia }, { 17, 3, 7, 1.08f }, { x0, 74.0f }, Align::left,
+                      ink::print, ink::printEdge);
+    lettering::print (c, { "model", "LQM-350", surface::fascia }, { 10, 2, 3, 1.0f }, { x1, 74.0f }, Align::right,
+                      ink::orange, ink::printEdge);
 
     // An engraved rule under the name.
     hairline (c, { x0, 84.0f }, { x1, 84.0f }, 0.7f, Colour (0x9A3A3733));
     hairline (c, { x0, 84.75f }, { x1, 84.75f }, 0.6f, Colour (0xB0FFFFFF));
 
-    lettering::print (c, "SIX-BAND TONE CONTROL", { 4.4f, 0.16f, 0.5f, 1.0f }, { x0, 95.5f },
-                      Align::left, ink::printSoft, ink::printEdge, 0.3f);
-    lettering::print (c, "40 HZ - 12 KHZ", { 4.4f, 0.16f, 0.5f, 1.0f }, { x1, 95.5f },
-                      Align::right, ink::printSoft, ink::printEdge, 0.3f);
+    lettering::print (c, { "description", "SIX-BAND TONE CONTROL", surface::fascia }, type::legend, { x0, 96.0f },
+                      Align::left, ink::printSoft);
+    lettering::print (c, { "range", "40 HZ - 12 KHZ", surface::fascia }, type::legend, { x1, 96.0f },
+                      Align::right, ink::printSoft);
 }
 
 void Face::controlPlate (Canvas& c) const
@@ -362,22 +387,23 @@ void Face::curveWindow (Canvas& c) const
     sheen.closeSubPath();
     c.fill (sheen, vertical (Colour (0x16FFFFFF), win.getY(), Colour (0x02FFFFFF), win.getY() + win.getHeight() * 0.45f));
 
-    // Scale legends beside the glass.
-    const TextStyle small { 3.6f, 0.16f, 0.3f, 1.0f };
-    lettering::print (c, "+6", small, { win.getX() - 4.0f, win.getY() + 5.2f }, Align::right, ink::onPlateDim);
-    lettering::print (c, "-6", small, { win.getX() - 4.0f, win.getBottom() - 1.8f }, Align::right, ink::onPlateDim);
-    lettering::print (c, "20", small, { win.getX(), win.getBottom() + 8.6f }, Align::left, ink::onPlateDim);
-    lettering::print (c, "20K", small, { win.getRight(), win.getBottom() + 8.6f }, Align::right, ink::onPlateDim);
+    // Scale legends beside the glass: +6 and -6 centred on the inset's top and
+    // bottom rows (the trace's scale), 20 and 20K under its ends.
+    lettering::print (c, { "windowTop", "+6", surface::plate }, type::small,
+                      { win.getX() - 5.0f, type::centredOn (inset.getY(), type::small) }, Align::right, ink::onPlateDim);
+    lettering::print (c, { "windowBottom", "-6", surface::plate }, type::small,
+                      { win.getX() - 5.0f, type::centredOn (inset.getBottom(), type::small) }, Align::right, ink::onPlateDim);
+    lettering::print (c, { "windowLow", "20", surface::plate }, type::small, { win.getX(), win.getBottom() + 11.0f },
+                      Align::left, ink::onPlateDim);
+    lettering::print (c, { "windowHigh", "20K", surface::plate }, type::small, { win.getRight(), win.getBottom() + 11.0f },
+                      Align::right, ink::onPlateDim);
     // Row legends down the plate's left side.
-    const TextStyle legend { 4.0f, 0.17f, 0.5f, 1.0f };
-    lettering::print (c, "RESPONSE", legend, { marginX, win.getCentreY() + 2.0f }, Align::left, ink::onPlateDim);
+    lettering::print (c, { "responseLegend", "RESPONSE", surface::plate }, type::legend, { marginX, win.getCentreY() + 3.0f },
+                      Align::left, ink::onPlateDim);
 }
 
 void Face::faderSlots (Canvas& c) const
 {
-    const TextStyle nameStyle { 5.0f, 0.17f, 0.32f, 1.0f };
-    const TextStyle freqStyle { 4.0f, 0.17f, 0.32f, 1.0f };
-    const TextStyle scaleStyle { 3.6f, 0.17f, 0.2f, 1.0f };
     const char* names[] = { "WEIGHT", "BODY", "BOX", "VOICE", "BITE", "AIR" };
     const char* freqs[] = { "40 HZ", "120 HZ", "400 HZ", "1.2 KHZ", "4 KHZ", "12 KHZ" };
 
@@ -415,24 +441,34 @@ void Face::faderSlots (Canvas& c) const
         hairline (c, { cx, slot.getY() + 2.0f }, { cx, slot.getBottom() - 2.0f }, 0.5f, Colour (0xFF141312));
 
         // Captions under the travel.
-        lettering::print (c, names[i], nameStyle, { cx, t.getBottom() + 29.5f }, Align::centre, ink::onPlate);
-        lettering::print (c, freqs[i], freqStyle, { cx, t.getBottom() + 38.4f }, Align::centre, ink::onPlateDim);
+        const auto band = juce::String (i);
+        lettering::print (c, { "caption" + band, names[i], surface::plate }, type::name, { cx, t.getBottom() + 30.0f },
+                          Align::centre, ink::onPlate);
+        lettering::print (c, { "frequency" + band, freqs[i], surface::plate }, type::legend, { cx, t.getBottom() + 40.0f },
+                          Align::centre, ink::onPlateDim);
 
         if (i == 0)
         {
-            const TextStyle legend { 4.0f, 0.17f, 0.5f, 1.0f };
-            lettering::print (c, "GAIN DB", legend, { marginX, t.getCentreY() + 2.0f }, Align::left, ink::onPlateDim);
-            lettering::print (c, "BAND", legend, { marginX, t.getBottom() + 29.5f }, Align::left, ink::onPlateDim);
-            lettering::print (c, "CENTRE", legend, { marginX, t.getBottom() + 38.4f }, Align::left, ink::onPlateDim);
+            lettering::print (c, { "gainLegend", "GAIN DB", surface::plate }, type::legend, { marginX, t.getCentreY() + 3.0f },
+                              Align::left, ink::onPlateDim);
+            lettering::print (c, { "bandLegend", "BAND", surface::plate }, type::legend, { marginX, t.getBottom() + 30.0f },
+                              Align::left, ink::onPlateDim);
+            lettering::print (c, { "centreLegend", "CENTRE", surface::plate }, type::legend, { marginX, t.getBottom() + 40.0f },
+                              Align::left, ink::onPlateDim);
         }
 
+        // The dB figures beside the outer scales, centred on their ticks.
         if (i == 0 || i == 5)
         {
-            const auto x = i == 0 ? cx - 27.0f : cx + 27.0f;
+            const auto side = juce::String (i == 0 ? "Left" : "Right");
+            const auto x = i == 0 ? cx - 28.0f : cx + 28.0f;
             const auto al = i == 0 ? Align::right : Align::left;
-            lettering::print (c, "+3", scaleStyle, { x, t.getY() + 1.8f }, al, ink::onPlateDim);
-            lettering::print (c, "0", scaleStyle, { x, t.getCentreY() + 1.8f }, al, ink::onPlateDim);
-            lettering::print (c, "-3", scaleStyle, { x, t.getBottom() + 1.8f }, al, ink::onPlateDim);
+            const juce::String figures[] = { "+3", "0", "-3" }, places[] = { "scaleTop", "scaleZero", "scaleBottom" };
+            const float rows[] = { t.getY(), t.getCentreY(), t.getBottom() };
+
+            for (int f = 0; f < 3; ++f)
+                lettering::print (c, { places[f] + side, figures[f], surface::plate }, type::small,
+                                  { x, type::centredOn (rows[f], type::small) }, al, ink::onPlateDim);
         }
     }
 }
@@ -458,8 +494,8 @@ void Face::selector (Canvas& c) const
         c.g().strokePath (mark, juce::PathStrokeType (1.1f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 
         const auto wr = r (keys[i]);
-        lettering::print (c, words[i], { 5.0f, 0.17f, 0.2f, 1.0f }, { wr.getCentreX(), wr.getCentreY() + 2.5f },
-                          Align::centre, ink::onPlate);
+        lettering::print (c, { keys[i], words[i], surface::plate }, type::small,
+                          { wr.getCentreX(), type::centredOn (wr.getCentreY(), type::small) }, Align::centre, ink::onPlate);
     }
 
     // A fine scale arc joining the three marks.
@@ -469,8 +505,8 @@ void Face::selector (Canvas& c) const
     c.g().setColour (ink::onPlateDim);
     c.g().strokePath (arc, juce::PathStrokeType (0.45f));
 
-    lettering::print (c, "STEREO", { 3.8f, 0.16f, 0.55f, 1.0f }, { k.x, r ("wordMid").getY() - 4.2f }, Align::centre,
-                      ink::onPlateDim);
+    lettering::print (c, { "stereoLegend", "STEREO", surface::plate }, type::legend, { k.x, r ("wordMid").getY() - 4.2f },
+                      Align::centre, ink::onPlateDim);
 
     knobBody (c);
 }
@@ -561,8 +597,8 @@ void Face::onSection (Canvas& c) const
     bezel (c, hole, 2.0f, 1.6f);
     keyCap (c, hole, false, false);
 
-    lettering::print (c, "ON", { 4.4f, 0.17f, 0.4f, 1.0f }, { hole.getCentreX(), hole.getBottom() + 9.3f }, Align::centre,
-                      ink::onPlate);
+    lettering::print (c, { "onLegend", "ON", surface::plate }, type::legend, { hole.getCentreX(), hole.getBottom() + 9.3f },
+                      Align::centre, ink::onPlate);
 }
 
 void Face::lamp (Canvas& c, bool lit) const
@@ -667,9 +703,10 @@ void Face::discSection (Canvas& c) const
     bezel (c, e, 2.0f, 1.6f);
     keyCap (c, e, false, true);
 
-    const TextStyle label { 3.8f, 0.16f, 0.5f, 1.0f };
-    lettering::print (c, "OPEN / CLOSE", label, { e.getCentreX(), e.getY() - 4.6f }, Align::centre, ink::printSoft, ink::printEdge, 0.3f);
-    lettering::print (c, "DISC", label, { t.getX(), t.getY() - 4.8f }, Align::left, ink::printSoft, ink::printEdge, 0.3f);
+    lettering::print (c, { "ejectLegend", "OPEN / CLOSE", surface::fascia }, type::legend, { e.getCentreX(), e.getY() - 4.6f },
+                      Align::centre, ink::printSoft);
+    lettering::print (c, { "discLegend", "DISC", surface::fascia }, type::legend, { t.getX(), t.getY() - 4.8f },
+                      Align::left, ink::printSoft);
 }
 
 void Face::tray (Canvas& c) const
@@ -695,7 +732,8 @@ void Face::tray (Canvas& c) const
     c.fill (rounded ({ m - 18.0f, front.getY() + 5.2f, 36.0f, 1.6f }, 0.8f), Colour (0xFF121110));
     hairline (c, { m - 17.0f, front.getY() + 7.1f }, { m + 17.0f, front.getY() + 7.1f }, 0.45f, Colour (0x50FFFFFF));
 
-    lettering::print (c, "VELMORA", { 3.0f, 0.15f, 0.9f, 1.0f }, { m, front.getBottom() - 3.6f }, Align::centre, Colour (0xFF8E8880));
+    lettering::print (c, { "trayName", "VELMORA", surface::tray }, { 6, 1, 3, 1.0f }, { m, front.getBottom() - 3.1f },
+                      Align::centre, ink::onTray);
 }
 
 void Face::logoSeat (Canvas& c) const
@@ -803,39 +841,15 @@ void Face::logo (Canvas& c) const
     const auto field = R - 2.1f;
     c.fill (disc (centre, field), ColourGradient (Colour (0xFF34302C), centre.x - 5, centre.y - 8, kit::background.darker (0.3f), centre.x + field, centre.y + field, true));
 
-    // Lettering round the ring.
-    const auto ringR = field - 4.3f;
-    const TextStyle ringStyle { 3.0f, 0.16f, 0.35f, 1.0f };
-    auto around = [&] (const juce::String& text, bool topArc)
-    {
-        // Both words sit in the same band of the ring: the upper one with its
-        // baseline inside, the lower one (read upright) with its baseline outside.
-        const auto run = lettering::set (text, ringStyle);
-        const auto radius = topArc ? ringR - ringStyle.cap * 0.5f : ringR + ringStyle.cap * 0.5f;
-
-        for (const auto& gl : run.glyphs)
-        {
-            const auto mid = gl.outline.getBounds().getCentreX();
-            const auto along = (mid - run.width * 0.5f) / radius;
-            const auto place = topArc
-                ? juce::AffineTransform::translation (-mid, -radius).rotated (along).translated (centre)
-                : juce::AffineTransform::translation (-mid, radius).rotated (-along).translated (centre);
-            lettering::drawGlyph (c, gl, place, juce::FillType (Colour (0xFFE3DCCD)));
-        }
-    };
-
-    around ("QUILLFERN", true);
-    around ("AUDIO", false);
-
-    // Two dots dividing the words.
-    for (float side : { -1.0f, 1.0f })
-        c.fill (disc ({ centre.x + side * (ringR - 0.2f), centre.y + 0.2f }, 0.55f), kit::accent);
-
-    // Inner ring and the emblem: a quill whose vane is a fern frond.
+    // A fine engraved ring inside the rim, and the emblem filling it: a quill
+    // whose vane is a fern frond. The badge carries no words: at its size on the
+    // face they could not be printed large enough to read, and the maker's name
+    // is printed on the unit itself.
+    const auto ringR = field - 2.4f;
     c.g().setColour (Colour (0x80C9B8A0));
-    c.g().strokePath (disc (centre, ringR - 3.4f), juce::PathStrokeType (0.35f));
+    c.g().strokePath (disc (centre, ringR), juce::PathStrokeType (0.35f));
 
-    const auto er = ringR - 4.2f;
+    const auto er = ringR - 3.0f;
     Path rachis;
     const Point<float> base (centre.x - er * 0.62f, centre.y + er * 0.70f);
     const Point<float> tip (centre.x + er * 0.55f, centre.y - er * 0.78f);

@@ -1,5 +1,6 @@
 #include "Lettering.h"
 
+#include <cmath>
 #include <map>
 
 namespace artgen
@@ -106,7 +107,7 @@ namespace
     }
 
     // A polyline whose marked corners are rounded with circular-looking cubic arcs.
-    juce::Path centreLine (const Stroke& s, float stretch)
+    juce::Path centreLine (const Stroke& s)
     {
         juce::Path p;
         const auto n = (int) s.points.size();
@@ -114,7 +115,7 @@ namespace
         auto pt = [&] (int i)
         {
             const auto& v = s.points[(size_t) ((i + n) % n)];
-            return juce::Point<float> (v.x * stretch, v.y);
+            return juce::Point<float> (v.x, v.y);
         };
 
         auto radius = [&] (int i) { return s.points[(size_t) ((i + n) % n)].r; };
@@ -145,6 +146,13 @@ namespace
             const auto inDir = (here - before), outDir = (after - here);
             const auto inLen = inDir.getDistanceFromOrigin(), outLen = outDir.getDistanceFromOrigin();
             const auto r = juce::jmin (radius (i), inLen * 0.5f, outLen * 0.5f);
+
+            if (r <= 0.0f)
+            {
+                moveOrLine (here);
+                continue;
+            }
+
             const auto a = here - inDir / inLen * r;
             const auto b = here + outDir / outLen * r;
             const auto k = 0.5523f;   // quarter circle by a cubic
@@ -158,28 +166,61 @@ namespace
 
         return p;
     }
-}
 
-namespace lettering
-{
+    // The distance between a glyph's outermost centre lines in whole design
+    // pixels. A glyph with a stroke or a point on its middle (T, Y, V, M, +)
+    // gets an even distance, so that its middle falls on a pixel column of its
+    // own and the glyph stays symmetric.
+    float fittedSpan (const Glyph& gl, float kx)
+    {
+        const auto span = (gl.right - gl.left) * kx;
+        const auto middle = (gl.left + gl.right) * 0.5f;
+        bool centred = false;
+
+        for (const auto& st : gl.strokes)
+            for (const auto& v : st.points)
+                centred = centred || std::abs (v.x - middle) < 0.01f;
+
+        return centred ? 2.0f * std::floor (span * 0.5f + 0.5f) : std::round (span);
+    }
+
+    /** One letter, ready to fill: its outline and the band (cap line to baseline)
+        that trims its overshooting diagonals and mitres. */
+    struct InkGlyph
+    {
+        juce::Path outline;
+        juce::Rectangle<float> band;
+    };
+
+    /** A line of lettering laid out with its baseline at y = 0, starting at x = 0. */
+    struct InkRun
+    {
+        std::vector<InkGlyph> glyphs;
+        float width = 0;
+    };
+
+    // Sets the text on whole design pixels: the grid's cap line and baseline
+    // become the edges of the cap height, and every corner of a centre line moves
+    // to the nearest place where a stroke of the style's width has both edges on
+    // pixel boundaries, so stems and bars are solid pixels and only diagonals and
+    // rounds are shaded.
     InkRun set (const juce::String& text, const TextStyle& style)
     {
         InkRun run;
-        run.cap = style.cap;
-
-        // Stroke width w in grid units, chosen so that the ink (centre lines plus
-        // half a stroke on each side) is exactly `cap` high.
-        const auto k = juce::jlimit (0.02f, 0.4f, style.weight);
-        const auto w = 10.0f * k / (1.0f - k);
-        const auto s = style.cap / (10.0f + w);
-        const auto track = style.tracking * style.cap;
+        const auto cap = (float) style.cap;
+        const auto w = (float) style.stroke;
+        const auto half = w * 0.5f;
+        const auto k = (cap - w) / 10.0f;           // design pixels per grid unit, upright
+        const auto kx = k * style.stretch;          // and across
+        const auto track = (float) style.tracking;
+        auto fit = [half] (float v) { return std::floor (v - half + 0.5f) + half; };
         float x = 0;
 
         for (auto ch : text)
         {
             if (ch == ' ')
             {
-                x += 5.0f * s * style.stretch + track;
+                x += std::round (5.0f * kx) + track;
                 continue;
             }
 
@@ -189,68 +230,88 @@ namespace lettering
                 continue;
 
             const auto& gl = found->second;
-            juce::Path centre;
+            const auto inner = fittedSpan (gl, kx);
+            const auto gx = gl.right > gl.left ? inner / (gl.right - gl.left) : kx;
+            const auto inkWidth = inner + w;
+            juce::Path outline;
 
             for (const auto& st : gl.strokes)
             {
+                Stroke fitted = st;
+                bool collapsed = true;
+
+                for (auto& v : fitted.points)
+                {
+                    v = { x + fit (half + (v.x - gl.left) * gx), fit (half - cap + v.y * k), v.r * k };
+                    collapsed = collapsed && v.x == fitted.points.front().x && v.y == fitted.points.front().y;
+                }
+
+                // A dot shorter than a pixel lands on one point: it prints as one square of the stroke.
+                if (collapsed)
+                {
+                    outline.addRectangle (fitted.points.front().x - half, fitted.points.front().y - half, w, w);
+                    continue;
+                }
+
                 juce::Path stroked;
                 juce::PathStrokeType (w, juce::PathStrokeType::mitered,
                                       st.butt ? juce::PathStrokeType::butt : juce::PathStrokeType::square)
-                    .createStrokedPath (stroked, centreLine (st, style.stretch));
-                centre.addPath (stroked);
+                    .createStrokedPath (stroked, centreLine (fitted));
+                outline.addPath (stroked);
             }
 
-            // Grid to design pixels: ink's left edge at x, baseline at 0.
-            const auto left = gl.left * style.stretch - w * 0.5f;
-            const auto toRun = juce::AffineTransform::translation (-left, -10.0f - w * 0.5f).scaled (s).translated (x, 0);
-            centre.applyTransform (toRun);
-
-            const auto inkWidth = (gl.right - gl.left) * style.stretch + w;
-            InkGlyph g;
-            g.outline = centre;
-            g.band = { x - 2.0f * style.cap, -style.cap, inkWidth * s + 4.0f * style.cap, style.cap };
-            run.glyphs.push_back (g);
-
-            x += inkWidth * s + track;
+            run.glyphs.push_back ({ outline, { x - 2.0f * cap, -cap, inkWidth + 4.0f * cap, cap } });
+            x += inkWidth + track;
         }
 
         run.width = juce::jmax (0.0f, x - track);
         return run;
     }
 
-    void drawGlyph (Canvas& c, const InkGlyph& glyph, const juce::AffineTransform& placement, const juce::FillType& fill)
+    // Fills the run at a whole-pixel offset and returns the box its ink covers.
+    juce::Rectangle<float> fill (Canvas& c, const InkRun& run, juce::Point<float> offset, juce::Colour colour)
     {
         auto& g = c.g();
-        juce::Graphics::ScopedSaveState save (g);
-        juce::Path band;
-        band.addRectangle (glyph.band);
-        g.reduceClipRegion (band, placement);
-        g.setFillType (fill);
-        g.fillPath (glyph.outline, placement);
-    }
+        const auto placement = juce::AffineTransform::translation (offset);
+        juce::Rectangle<float> inked;
 
-    void draw (Canvas& c, const InkRun& run, juce::Point<float> at, Align align, const juce::FillType& fill)
+        for (const auto& gl : run.glyphs)
+        {
+            juce::Graphics::ScopedSaveState save (g);
+            juce::Path band;
+            band.addRectangle (gl.band);
+            g.reduceClipRegion (band, placement);
+            g.setColour (colour);
+            g.fillPath (gl.outline, placement);
+
+            const auto box = gl.outline.getBounds().getIntersection (gl.band).translated (offset.x, offset.y);
+            inked = inked.isEmpty() ? box : inked.getUnion (box);
+        }
+
+        return inked;
+    }
+}
+
+namespace lettering
+{
+    void print (Canvas& c, const Label& label, const TextStyle& style, juce::Point<float> at, Align align,
+                juce::Colour ink, juce::Colour edge)
     {
+        const auto run = set (label.text, style);
         auto x = at.x;
 
         if (align == Align::centre) x -= run.width * 0.5f;
         if (align == Align::right)  x -= run.width;
 
-        const auto placement = juce::AffineTransform::translation (x, at.y);
-
-        for (const auto& gl : run.glyphs)
-            drawGlyph (c, gl, placement, fill);
-    }
-
-    void print (Canvas& c, const juce::String& text, const TextStyle& style, juce::Point<float> at, Align align,
-                juce::Colour ink, juce::Colour edge, float edgeOffset)
-    {
-        const auto run = set (text, style);
+        const juce::Point<float> origin (std::round (x), std::round (at.y));
+        juce::Rectangle<float> inked;
 
         if (! edge.isTransparent())
-            draw (c, run, at.translated (0, edgeOffset), align, juce::FillType (edge));
+            inked = fill (c, run, origin.translated (0, c.onePixel()), edge);
 
-        draw (c, run, at, align, juce::FillType (ink));
+        const auto box = fill (c, run, origin, ink);
+        inked = inked.isEmpty() ? box : inked.getUnion (box);
+        c.printed.push_back ({ label.name, label.text, label.surface, inked.getSmallestIntegerContainer() });
     }
 }
 

@@ -5,33 +5,25 @@
 namespace artgen
 {
 
-/** How a line of lettering is set: ink cap height in design pixels, stroke
-    weight as a fraction of the cap height, extra space between letters as a
-    fraction of the cap height, and a horizontal stretch of the letter shapes. */
+/** How a line of lettering is set, in whole design pixels so that at 1x every
+    stem, bar, cap line and baseline lands on the pixel grid (and at 2x and 3x on
+    whole multiples of it): the ink's cap height, the stroke width, the extra
+    space between letters, and a horizontal stretch of the letter shapes. */
 struct TextStyle
 {
-    float cap      = 5.0f;
-    float weight   = 0.15f;
-    float tracking = 0.25f;
-    float stretch  = 1.0f;
+    int cap      = 6;
+    int stroke   = 1;
+    int tracking = 1;
+    float stretch = 1.0f;
 };
 
 enum class Align { left, centre, right };
 
-/** One letter, ready to fill: its outline and the band (cap line to baseline)
-    that trims its overshooting diagonals and mitres. */
-struct InkGlyph
+/** One label as the face's label table knows it: its name there, the text
+    printed, and the surface it is printed on. */
+struct Label
 {
-    juce::Path outline;
-    juce::Rectangle<float> band;
-};
-
-/** A line of lettering laid out with its baseline at y = 0, starting at x = 0. */
-struct InkRun
-{
-    std::vector<InkGlyph> glyphs;
-    float width = 0;
-    float cap = 0;
+    juce::String name, text, surface;
 };
 
 /** The lettering of the face: a stroke alphabet drawn from its own vector
@@ -39,17 +31,12 @@ struct InkRun
     not depend on the fonts a machine happens to have. */
 namespace lettering
 {
-    InkRun set (const juce::String& text, const TextStyle& style);
-
-    /** Fills the run placed with its baseline start at `at`, aligned about at.x. */
-    void draw (Canvas& c, const InkRun& run, juce::Point<float> at, Align align, const juce::FillType& fill);
-
-    /** Fills the run through an arbitrary placement (for lettering set on a curve, one glyph at a time). */
-    void drawGlyph (Canvas& c, const InkGlyph& glyph, const juce::AffineTransform& placement, const juce::FillType& fill);
-
-    /** Printed ink with a faint light edge below it, as on a silk-screened fascia. */
-    void print (Canvas& c, const juce::String& text, const TextStyle& style, juce::Point<float> at, Align align,
-                juce::Colour ink, juce::Colour edge = juce::Colours::transparentBlack, float edgeOffset = 0.35f);
+    /** Prints the label with its baseline at `at`, aligned about at.x; both are
+        rounded to whole design pixels. A light catch one device pixel below the
+        ink, as on a silk-screened fascia, is drawn when `edge` is not transparent.
+        The canvas records the label with the box of everything printed. */
+    void print (Canvas& c, const Label& label, const TextStyle& style, juce::Point<float> at, Align align,
+                juce::Colour ink, juce::Colour edge = juce::Colours::transparentBlack);
 }
 
 } // namespace artgen

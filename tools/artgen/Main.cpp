@@ -1,11 +1,18 @@
 // velmora_artgen: draws the face pictures, the maker's badge and the previews.
 //
 //   velmora_artgen --source <repository> [--out <folder>] [--no-previews]
+//                  [--crops <folder> [--before <panel@1x.png>]]
 //
 // Reads <source>/art/art.json for the rectangles and writes <out>/art/*.png,
-// <out>/common/art/logo@Nx.png and <out>/art/preview/*.png (out defaults to source).
-// The output is a pure function of the layout and this program: running it
-// again gives the same bytes.
+// <out>/common/art/logo@Nx.png, <out>/art/preview/*.png and the face's label
+// table <out>/art/preview/labels.json (out defaults to source). The output is a
+// pure function of the layout and this program: running it again gives the
+// same bytes.
+//
+// --crops writes every label of the table cut from the 1x panel, with a margin
+// of its surround, into <folder>/after/<name>.png; with --before, the same
+// places cut from another 1x panel (an older drawing) into <folder>/before/,
+// and both side by side, enlarged, into <folder>/lettering.png.
 
 #include "Face.h"
 #include "Layout.h"
@@ -78,9 +85,98 @@ juce::Image crop (const juce::Image& source, juce::Rectangle<int> area)
     return source.getClippedImage (area).createCopy();
 }
 
+// A label's place in the table: its ink with one pixel of the surface all round,
+// so that the outermost ring of the rectangle shows what the label is printed on.
+juce::Rectangle<int> labelRect (const PrintedLabel& label)
+{
+    return label.ink.expanded (1);
+}
+
+juce::String quoted (const juce::String& s)
+{
+    return "\"" + s.replace ("\\", "\\\\").replace ("\"", "\\\"") + "\"";
+}
+
+// One label a line, in the order printed, so that changes read well in a diff.
+juce::String labelTable (const std::vector<PrintedLabel>& labels)
+{
+    juce::String json;
+    json << "{\n"
+         << "  \"_comment\": [\n"
+         << "    \"Where the face's lettering sits, written by the art generator together with the pictures: every word and number that the generator prints on the panel, by name, with its text, the surface it is printed on (background), and rect [x, y, width, height] in pixels of art/panel@1x.png: its ink with a margin of one pixel of that surface all round.\",\n"
+         << "    \"The art tests read this table and measure each label on the committed panel at 1x: its cap height and its contrast against the margin.\"\n"
+         << "  ],\n"
+         << "  \"labels\": [\n";
+
+    for (size_t i = 0; i < labels.size(); ++i)
+    {
+        const auto& l = labels[i];
+        const auto r = labelRect (l);
+        json << "    { \"name\": " << quoted (l.name) << ", \"text\": " << quoted (l.text)
+             << ", \"background\": " << quoted (l.surface) << ", \"rect\": ["
+             << r.getX() << ", " << r.getY() << ", " << r.getWidth() << ", " << r.getHeight() << "] }"
+             << (i + 1 < labels.size() ? "," : "") << "\n";
+    }
+
+    json << "  ]\n}\n";
+    return json;
+}
+
+juce::MemoryBlock textBytes (const juce::String& text)
+{
+    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
+}
+
+// The labels cut from the 1x panel with a margin of their surround, and side by
+// side with the same places on an older panel, enlarged without smoothing.
+bool writeCrops (const juce::File& folder, const std::vector<PrintedLabel>& labels, const juce::Image& panel,
+                 const juce::Image& before, int& written)
+{
+    constexpr int margin = 3, zoom = 3, gap = 6;
+    std::vector<juce::Rectangle<int>> areas;
+    int sheetW = 0, sheetH = gap;
+
+    for (const auto& l : labels)
+    {
+        const auto area = labelRect (l).expanded (margin).getIntersection (panel.getBounds());
+        areas.push_back (area);
+        sheetW = juce::jmax (sheetW, area.getWidth() * zoom * 2 + gap * 3);
+        sheetH += area.getHeight() * zoom + gap;
+
+        if (! writeIfChanged (folder.getChildFile ("after").getChildFile (l.name + ".png"), encodePng (crop (panel, area)), written))
+            return false;
+
+        if (before.isValid() && ! writeIfChanged (folder.getChildFile ("before").getChildFile (l.name + ".png"),
+                                                  encodePng (crop (before, area)), written))
+            return false;
+    }
+
+    if (! before.isValid())
+        return true;
+
+    juce::Image sheet (juce::Image::ARGB, sheetW, sheetH, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g (sheet);
+        g.fillAll (juce::Colour (0xFF808080));
+        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+        int y = gap;
+
+        for (const auto& area : areas)
+        {
+            const auto w = area.getWidth() * zoom, h = area.getHeight() * zoom;
+            const auto half = (sheetW - gap * 3) / 2;
+            g.drawImage (crop (before, area), gap + half - w, y, w, h, 0, 0, area.getWidth(), area.getHeight());
+            g.drawImage (crop (panel, area), gap * 2 + half, y, w, h, 0, 0, area.getWidth(), area.getHeight());
+            y += h + gap;
+        }
+    }
+
+    return writeIfChanged (folder.getChildFile ("lettering.png"), encodePng (sheet), written);
+}
+
 int run (const juce::StringArray& args)
 {
-    juce::File source, out;
+    juce::File source, out, crops, beforePanel;
     bool previews = true;
 
     for (int i = 0; i < args.size(); ++i)
@@ -88,9 +184,12 @@ int run (const juce::StringArray& args)
         if (args[i] == "--source" && i + 1 < args.size())      source = juce::File (args[++i]);
         else if (args[i] == "--out" && i + 1 < args.size())    out = juce::File (args[++i]);
         else if (args[i] == "--no-previews")                   previews = false;
+        else if (args[i] == "--crops" && i + 1 < args.size())  crops = juce::File (args[++i]);
+        else if (args[i] == "--before" && i + 1 < args.size()) beforePanel = juce::File (args[++i]);
         else
         {
-            std::cerr << "usage: velmora_artgen --source <repository> [--out <folder>] [--no-previews]\n";
+            std::cerr << "usage: velmora_artgen --source <repository> [--out <folder>] [--no-previews]"
+                         " [--crops <folder> [--before <panel@1x.png>]]\n";
             return 2;
         }
     }
@@ -112,6 +211,7 @@ int run (const juce::StringArray& args)
 
     const Face face (layout);
     Pictures pictures;
+    std::vector<PrintedLabel> labels;
     int written = 0;
 
     for (const auto& spec : pictureList (layout, face))
@@ -132,6 +232,9 @@ int run (const juce::StringArray& args)
             }
 
             pictures[spec.name][(size_t) (density - 1)] = canvas.image;
+
+            if (spec.name == "panel" && density == 1)
+                labels = canvas.printed;
         }
     }
 
@@ -181,6 +284,34 @@ int run (const juce::StringArray& args)
                     std::cerr << "velmora_artgen: cannot write previews\n";
                     return 1;
                 }
+        }
+
+        if (! writeIfChanged (folder.getChildFile ("labels.json"), textBytes (labelTable (labels)), written))
+        {
+            std::cerr << "velmora_artgen: cannot write the label table\n";
+            return 1;
+        }
+    }
+
+    if (crops != juce::File())
+    {
+        juce::Image before;
+
+        if (beforePanel != juce::File())
+        {
+            before = juce::ImageFileFormat::loadFrom (beforePanel);
+
+            if (before.getBounds() != pictures["panel"][0].getBounds())
+            {
+                std::cerr << "velmora_artgen: " << beforePanel.getFullPathName() << " is not a 1x panel\n";
+                return 1;
+            }
+        }
+
+        if (! writeCrops (crops, labels, pictures["panel"][0], before, written))
+        {
+            std::cerr << "velmora_artgen: cannot write the crops\n";
+            return 1;
         }
     }
 
