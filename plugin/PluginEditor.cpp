@@ -450,7 +450,7 @@ float VelmoraEditor::trayOffset (double seconds) const
 
 void VelmoraEditor::pressEject()
 {
-    const double now = juce::Time::getMillisecondCounterHiRes();
+    const double now = clockMs();
 
     // A press inside the lock-out neither restarts nor lengthens the judder.
     if (now - ejectStartMs >= ejectLockoutMs)
@@ -519,7 +519,7 @@ void VelmoraEditor::tick()
     // Eject: the tick that ends it repaints too, so the tray's resting state shows.
     if (ejecting)
     {
-        if ((juce::Time::getMillisecondCounterHiRes() - ejectStartMs) / 1000.0 > ejectSeconds)
+        if ((clockMs() - ejectStartMs) / 1000.0 > ejectSeconds)
             ejecting = false;
 
         repaintDesign (rect ("cdTray", cdTrayRect).expanded (2.0f, 6.0f)
@@ -613,7 +613,7 @@ void VelmoraEditor::paintFace (juce::Graphics& g)
     // Tray and eject button while an eject runs, phased by the clock at paint time.
     if (ejecting)
     {
-        const double t = (juce::Time::getMillisecondCounterHiRes() - ejectStartMs) / 1000.0;
+        const double t = (clockMs() - ejectStartMs) / 1000.0;
         const float o = trayOffset (t);
 
         if (o != 0.0f)

@@ -110,6 +110,10 @@ protected:
     float reelTurns = 0.0f;
     double lastPos = 0.0;
     bool hasLastPos = false;
+    // The animation's clock in milliseconds: the high-resolution counter.
+    // Tests give it one of their own, so that the phase a paint shows does not
+    // depend on how fast the machine renders.
+    std::function<double()> clockMs = [] { return juce::Time::getMillisecondCounterHiRes(); };
     double ejectStartMs = -1.0e9;
     bool ejecting = false;
     float pointerAngle = 0.0f;

@@ -173,20 +173,22 @@ TEST (Animation, EjectLockOutAndEnd)
 {
     Rig rig;
     auto& e = *rig.editor;
-    const auto now = [] { return juce::Time::getMillisecondCounterHiRes(); };
+    constexpr double pressMs = 1.0e6;
 
-    // The first press after opening is always accepted.
-    const double before = now();
+    // The first press after opening is always accepted, at the clock's now.
+    e.setClock (pressMs);
     e.pressEject();
     EXPECT_TRUE (e.ejecting);
-    EXPECT_GE (e.ejectStartMs, before);
-    const double accepted = e.ejectStartMs;
+    EXPECT_EQ (e.ejectStartMs, pressMs);
 
-    // Pressed many times a second: nothing restarts or lengthens.
-    for (int i = 0; i < 100; ++i)
+    // Pressed many times: nothing restarts or lengthens.
+    for (int i = 1; i <= 100; ++i)
+    {
+        e.setClock (pressMs + 10.0 * i);
         e.pressEject();
+    }
 
-    EXPECT_EQ (e.ejectStartMs, accepted);
+    EXPECT_EQ (e.ejectStartMs, pressMs);
 
     struct Case
     {
@@ -194,31 +196,36 @@ TEST (Animation, EjectLockOutAndEnd)
         bool accepted;
     };
 
-    const std::array<Case, 4> cases { { { 3000.0, false }, { 4990.0, false }, { 5000.0, true }, { 60000.0, true } } };
+    const std::array<Case, 4> cases { { { 3000.0, false }, { 4999.9, false }, { 5000.0, true }, { 60000.0, true } } };
 
     for (const auto& c : cases)
     {
         e.ejecting = false;
-        e.ejectStartMs = now() - c.msSincePress;
-        const double start = e.ejectStartMs;
+        e.ejectStartMs = pressMs;
+        e.setClock (pressMs + c.msSincePress);
         e.pressEject();
         EXPECT_EQ (e.ejecting, c.accepted) << c.msSincePress << " ms after the last accepted press";
-        EXPECT_EQ (e.ejectStartMs != start, c.accepted) << c.msSincePress;
+        EXPECT_EQ (e.ejectStartMs, c.accepted ? pressMs + c.msSincePress : pressMs) << c.msSincePress;
     }
 
     // The judder repaints tray and button every tick, and once more on the
     // first tick after 1.2 s, which ends it.
+    e.ejectStartMs = pressMs;
+    e.ejecting = true;
     RepaintRecorder tap (e);
-    e.tick();
-    e.tick();
-    e.ejectStartMs = now() - 1100.0;
-    e.tick();
-    EXPECT_TRUE (e.ejecting);
-    e.ejectStartMs = now() - 1250.0;
+
+    for (const double ms : { 0.0, 16.7, 1100.0, 1200.0 })
+    {
+        e.setClock (pressMs + ms);
+        e.tick();
+        EXPECT_TRUE (e.ejecting) << ms << " ms after the press";
+    }
+
+    e.setClock (pressMs + 1217.0);
     e.tick();
     EXPECT_FALSE (e.ejecting);
 
-    EXPECT_EQ (tap.areas(), std::vector<IRect> (4, areaCases[0].tray)) << list (tap.areas());
+    EXPECT_EQ (tap.areas(), std::vector<IRect> (5, areaCases[0].tray)) << list (tap.areas());
 
     tap.clear();
     e.tick();
@@ -489,6 +496,9 @@ TEST (Lifetime, ClosingDuringAnEjectOrAGlide)
     {
         VelmoraProcessor processor;
         auto editor = std::make_unique<Probe> (processor);
+
+        // The clock stands still, so the eject is still running when the editor closes.
+        editor->setClock (0.0);
         editor->pressEject();
 
         // A press beside a cap starts that fader's glide timer.

@@ -53,6 +53,18 @@ public:
 
     // Ticks only when a test asks for one.
     void holdAnimation() { animator.stopTimer(); }
+
+    // Stops the animation's clock at `ms`, where it stays until set again.
+    void setClock (double ms) { clockMs = [ms] { return ms; }; }
+
+    // An eject accepted `seconds` before the clock's now, which then stands still.
+    void startEjectAgo (double seconds)
+    {
+        constexpr double pressMs = 1.0e6;
+        ejecting = true;
+        ejectStartMs = pressMs;
+        setClock (pressMs + seconds * 1000.0);
+    }
 };
 
 //==============================================================================

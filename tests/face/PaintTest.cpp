@@ -47,32 +47,6 @@ namespace
     {
         return below.interpolatedWith (above.withAlpha (1.0f), alpha);
     }
-
-    void startEjectAgo (Probe& e, double seconds)
-    {
-        e.ejecting = true;
-        e.ejectStartMs = juce::Time::getMillisecondCounterHiRes() - seconds * 1000.0;
-    }
-
-    // The paint reads the clock itself: a render that took longer than the
-    // phase it is meant to show (a loaded machine, a sanitizer build) is
-    // drawn again rather than judged.
-    juce::Image renderEjectAt (Probe& e, double seconds, double withinSeconds)
-    {
-        juce::Image image;
-
-        for (int attempt = 0; attempt < 20; ++attempt)
-        {
-            startEjectAgo (e, seconds);
-            const auto started = juce::Time::getMillisecondCounterHiRes();
-            image = render (e);
-
-            if ((juce::Time::getMillisecondCounterHiRes() - started) / 1000.0 < withinSeconds)
-                break;
-        }
-
-        return image;
-    }
 }
 
 //==============================================================================
@@ -244,19 +218,15 @@ TEST (Paint, TrayAndEjectButtonOverTheJudder)
     const auto px = [&] (const juce::Image& image, float x, float y) { return pixelAt (image, face.at (x, y)); };
 
     // Just pressed: the button is down over its recess and the tray still rests.
-    // (A smaller face, so that its render fits the phase even on a slow build.)
-    {
-        Face small;
-        const auto early = renderEjectAt (*small.editor, 0.02, 0.05);
-        const auto at = [&] (float x, float y) { return pixelAt (early, small.at (x, y)); };
-        EXPECT_EQ (at (468.0f, 376.8f + 0.5f), colour::recess) << "the hollow above the lowered button";
-        EXPECT_EQ (at (468.0f, 376.8f + 12.0f), colour::ejectButton);
-        EXPECT_EQ (at (270.0f, 390.0f), colour::panel) << "no tray before 0.08 s";
-    }
+    e.startEjectAgo (0.02);
+    auto image = render (e);
+    EXPECT_EQ (px (image, 468.0f, 376.8f + 0.5f), colour::recess) << "the hollow above the lowered button";
+    EXPECT_EQ (px (image, 468.0f, 376.8f + 12.0f), colour::ejectButton);
+    EXPECT_EQ (px (image, 270.0f, 390.0f), colour::panel) << "no tray before 0.08 s";
 
     // Out: the tray nearly 4 design pixels down over the recess, the button back up.
-    startEjectAgo (e, 0.3);
-    auto image = render (e);
+    e.startEjectAgo (0.3);
+    image = render (e);
     EXPECT_EQ (px (image, 270.0f, 380.5f + 1.0f), colour::recess);
     EXPECT_EQ (px (image, 270.0f, 390.0f), colour::cdTray);
     EXPECT_EQ (px (image, 270.0f, 399.8f + 3.0f), colour::cdTray) << "below the tray's own rectangle";
@@ -265,14 +235,14 @@ TEST (Paint, TrayAndEjectButtonOverTheJudder)
     // The judder never carries the tray more than 0.7 design pixels sideways.
     for (const double t : { 0.35, 0.42, 0.5, 0.58, 0.66 })
     {
-        startEjectAgo (e, t);
+        e.startEjectAgo (t);
         image = render (e);
         EXPECT_EQ (image.getPixelAt ((int) std::floor (115.0f * s) - 1, (int) (392.0f * s)), colour::panel) << t;
         EXPECT_EQ (image.getPixelAt ((int) std::ceil (116.4f * s) + 1, (int) (392.0f * s)), colour::cdTray) << t;
     }
 
     // From 1.15 s nothing of the tray is drawn, though the eject is still running.
-    startEjectAgo (e, 1.16);
+    e.startEjectAgo (1.16);
     image = render (e);
     EXPECT_TRUE (e.ejecting);
     EXPECT_EQ (px (image, 270.0f, 390.0f), colour::panel);
@@ -380,7 +350,7 @@ TEST (Paint, UndecodablePicturesDrawNothingAndRetry)
     e.holdAnimation();
     ASSERT_TRUE (e.hasFace());
 
-    startEjectAgo (e, 0.3);
+    e.startEjectAgo (0.3);
     const auto image = render (e);
 
     // Where pictures would be, only the ground and the recesses show.

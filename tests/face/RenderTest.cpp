@@ -78,10 +78,7 @@ TEST (Renders, WrittenForLooking)
         e.reelTurns = 0.37f;
 
         if (s.ejectAgo >= 0.0)
-        {
-            e.ejecting = true;
-            e.ejectStartMs = juce::Time::getMillisecondCounterHiRes() - s.ejectAgo * 1000.0;
-        }
+            e.startEjectAgo (s.ejectAgo);
 
         const auto image = render (e, s.displayScale);
         const auto file = folder.getChildFile (juce::String (s.name) + ".png");

@@ -17,11 +17,19 @@ namespace
 {
 using hostkit::Format;
 using IRect = juce::Rectangle<int>;
+using hosteditortest::Capture;
 
 using hosttest::blockSize;
 using hosttest::ours;
 
-constexpr int settleMs = 700; // glides, the pointer's spring and the plug-in's repaints
+// Every wait below lasts until something shows on the screen. The limit only
+// bounds a hang: a working plug-in shows it long before, however slow the machine.
+constexpr int hangLimitMs = 60000;
+constexpr int pollMs = 20;
+
+// Animation steps of the plug-in with nothing but the reels moving, after
+// which its face is at rest: more than the pointer's spring takes (26).
+constexpr int restSteps = 30;
 
 std::string str (IRect r) { return r.toString().toStdString(); }
 
@@ -30,10 +38,10 @@ const IRect weightFaderArea { 91, 171, 47, 130 }; // the weight fader grown by 1
 const IRect curveWindow { 95, 134, 290, 24 };
 const IRect pointerArea { 407, 174, 93, 92 };
 const IRect onSwitchArea { 436, 272, 31, 54 };    // the switch with the lamp above it
-const IRect reelsArea { 280, 0, 96, 21 };          // turning while audio runs without a transport
+const IRect reelsArea { 280, 0, 96, 21 };          // turning while audio runs
 
 // What the screen shows of the editor in its window.
-hosteditortest::Capture captureEditor (hostkit::EditorWindow& window)
+Capture captureEditor (hostkit::EditorWindow& window)
 {
     auto* top = window.getWindow();
     auto* editor = window.getEditor();
@@ -46,37 +54,104 @@ hosteditortest::Capture captureEditor (hostkit::EditorWindow& window)
                                     area.getX(), area.getY(), area.getWidth(), area.getHeight());
 }
 
-// Runs the message loop until the plug-in's view has painted its face (an
-// LV2 view paints its first frame a while after it opens).
-hosteditortest::Capture waitForFace (hostkit::EditorWindow& window)
+// Mostly painted: what the plug-in's view shows before it paints is black.
+bool painted (const Capture& c)
 {
-    hosteditortest::Capture face;
-
-    for (int waited = 0; waited < 5000; waited += 100)
-    {
-        hostkit::Session::pump (100);
-        face = captureEditor (window);
-        const auto painted = std::count_if (face.rgb.begin(), face.rgb.end(), [] (std::uint32_t p) { return p != 0; });
-
-        if (face.valid() && painted > (long) face.rgb.size() * 9 / 10)
-            break;
-    }
-
-    hostkit::Session::pump (300);
-    return captureEditor (window);
+    const auto lit = std::count_if (c.rgb.begin(), c.rgb.end(), [] (std::uint32_t p) { return p != 0; });
+    return c.valid() && lit > (long) c.rgb.size() * 9 / 10;
 }
 
+// Runs the message loop until `done` holds, or the hang limit passes; says
+// whether it held.
+bool pumpUntil (const std::function<bool()>& done)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) hangLimitMs;
+
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+
+        hostkit::Session::pump (pollMs);
+    }
+
+    return true;
+}
+
+// Runs the message loop (and whatever `step` does between looks) until what
+// the screen shows of the editor satisfies `done`, or the hang limit passes;
+// returns the last look.
+Capture waitUntil (hostkit::EditorWindow& window, const std::function<bool (const Capture&)>& done,
+                   const std::function<void()>& step = {})
+{
+    Capture now;
+
+    pumpUntil ([&]
+    {
+        now = captureEditor (window);
+
+        if (done (now))
+            return true;
+
+        if (step)
+            step();
+
+        return false;
+    });
+
+    return now;
+}
+
+// The face the plug-in's view paints when it opens (an LV2 view paints its
+// first frame a while after it opens): painted, and the same at two looks.
+Capture waitForFace (hostkit::EditorWindow& window)
+{
+    Capture last;
+
+    return waitUntil (window, [&] (const Capture& now)
+    {
+        const bool same = now.valid() && now.width == last.width && now.rgb == last.rgb;
+        last = now;
+        return same && painted (now);
+    });
+}
+
+// Waits until the editor shows exactly `face`.
+Capture waitForSameFace (hostkit::EditorWindow& window, const Capture& face)
+{
+    return waitUntil (window, [&] (const Capture& now) { return now.width == face.width && now.rgb == face.rgb; });
+}
+
+// A host's transport, playing on with the audio the test runs.
+struct Transport final : juce::AudioPlayHead
+{
+    juce::int64 samples = 0;
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying (true);
+        info.setTimeInSamples (samples);
+        info.setTimeInSeconds ((double) samples / hosttest::rate48k);
+        return info;
+    }
+};
+
 // A few blocks of silence, as a host keeps running audio: LV2 hands the
-// plug-in its parameter values only with a block.
-void runAudio (juce::AudioPluginInstance& instance)
+// plug-in its parameter values only with a block. The transport moves on,
+// so the reels turn.
+void runAudio (juce::AudioPluginInstance& instance, Transport& transport)
 {
     juce::AudioBuffer<float> silence (2, blockSize * 4);
     silence.clear();
+    instance.setPlayHead (&transport);
     hostkit::process (instance, silence, blockSize);
+    instance.setPlayHead (nullptr);
+    transport.samples += silence.getNumSamples();
 }
 
 // The smallest rectangle holding every pixel that differs.
-IRect changedArea (const hosteditortest::Capture& a, const hosteditortest::Capture& b)
+IRect changedArea (const Capture& a, const Capture& b)
 {
     IRect changed;
 
@@ -89,6 +164,48 @@ IRect changedArea (const hosteditortest::Capture& a, const hosteditortest::Captu
                 changed = changed.getUnion ({ x, y, 1, 1 });
 
     return changed;
+}
+
+// Whether any pixel differs inside `area`, and whether any differs outside it.
+struct Difference
+{
+    bool inside = false, outside = false;
+};
+
+Difference difference (const Capture& a, const Capture& b, IRect area)
+{
+    Difference d;
+
+    if (a.width != b.width || a.height != b.height)
+        return { true, true };
+
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.at (x, y) != b.at (x, y))
+                (area.contains (x, y) ? d.inside : d.outside) = true;
+
+    return d;
+}
+
+// Runs audio and the message loop until a change made from the host shows
+// in `mustChange` and the face has come to rest. The reels turn with the
+// audio processed, so a look that finds them turned proves the plug-in's
+// animation ran a step since the last look; at rest, restSteps such steps
+// pass with nothing else changing.
+Capture waitForRest (hostkit::EditorWindow& window, juce::AudioPluginInstance& instance, Transport& transport,
+                     const Capture& before, IRect mustChange)
+{
+    const auto audio = [&] { runAudio (instance, transport); };
+    auto last = waitUntil (window, [&] (const Capture& now) { return changedArea (before, now).intersects (mustChange); }, audio);
+    int quietSteps = 0;
+
+    return waitUntil (window, [&] (const Capture& now)
+    {
+        const auto d = difference (last, now, reelsArea);
+        quietSteps = d.outside ? 0 : quietSteps + (d.inside ? 1 : 0);
+        last = now;
+        return quietSteps >= restSteps;
+    }, audio);
 }
 
 class HostedFace : public hosttest::BundleEditorTest
@@ -112,13 +229,19 @@ protected:
         window = std::make_unique<hostkit::EditorWindow> (*instance);
         ASSERT_TRUE (window->isOpen()) << what();
         window->getWindow()->setTopLeftPosition (0, 0);
-        firstFace = waitForFace (*window);
+
+        if (pixels)
+        {
+            firstFace = waitForFace (*window);
+            ASSERT_TRUE (painted (firstFace)) << what() << ": the plug-in's view shows its face";
+        }
     }
 
     bool pixels = false;
+    Transport transport;
     std::unique_ptr<juce::AudioPluginInstance> instance;
     std::unique_ptr<hostkit::EditorWindow> window;
-    hosteditortest::Capture firstFace;
+    Capture firstFace;
 };
 
 //==============================================================================
@@ -128,11 +251,6 @@ TEST_P (HostedFace, ResizesFromDesignSizeToTheLargestAndBack)
 
     EXPECT_EQ (window->getEditor()->getWidth(), 520) << what();
     EXPECT_EQ (window->getEditor()->getHeight(), 416) << what();
-
-    if (pixels)
-    {
-        ASSERT_TRUE (firstFace.valid()) << what();
-    }
 
     const std::vector<std::pair<int, int>> sizes { { 780, 624 }, { 1040, 832 }, { 1000, 500 }, { 2000, 1600 },
                                                    { 6000, 6000 }, { 1040, 832 }, { 520, 416 } };
@@ -146,11 +264,9 @@ TEST_P (HostedFace, ResizesFromDesignSizeToTheLargestAndBack)
     }
 
     // Back at the design size the face is exactly what it was.
-    hostkit::Session::pump (settleMs);
-
     if (pixels)
     {
-        const auto again = captureEditor (*window);
+        const auto again = waitForSameFace (*window, firstFace);
         EXPECT_TRUE (changedArea (firstFace, again).isEmpty()) << what() << ": changed " << str (changedArea (firstFace, again));
     }
 
@@ -180,6 +296,8 @@ TEST_P (HostedFace, ControlsFollowTheHost)
         { "Bypass", 1.0f, { onSwitchArea, curveWindow }, { 441, 273, 22, 22 } },
     };
 
+    auto before = firstFace;
+
     for (const auto& c : cases)
     {
         // Bypass through the host's own switch: the "bypass" parameter for
@@ -187,16 +305,14 @@ TEST_P (HostedFace, ControlsFollowTheHost)
         auto* parameter = juce::String (c.parameter) == "Bypass" ? instance->getBypassParameter() : ours (*instance, c.parameter);
         ASSERT_NE (parameter, nullptr) << what() << ": " << c.parameter;
 
-        const auto before = captureEditor (*window);
         hostkit::setNormalised (*parameter, c.normalised);
-        runAudio (*instance);
-        hostkit::Session::pump (settleMs);
+        runAudio (*instance, transport);
         EXPECT_NEAR (parameter->getValue(), c.normalised, 1.0e-6f) << what() << ": " << c.parameter;
 
         if (! pixels)
             continue;
 
-        const auto after = captureEditor (*window);
+        const auto after = waitForRest (*window, *instance, transport, before, c.mustChange);
         const auto changed = changedArea (before, after);
         const auto label = what() + " " + c.parameter;
 
@@ -218,6 +334,8 @@ TEST_P (HostedFace, ControlsFollowTheHost)
                     break;
             }
         }
+
+        before = after;
     }
 
     window->close();
@@ -230,12 +348,13 @@ TEST_P (HostedFace, TwoEditorsOfOneBundleAtOnce)
     // Side by side, so neither hides the other.
     first->getWindow()->setTopLeftPosition (0, 0);
     second->getWindow()->setTopLeftPosition (600, 0);
-    const auto faceA = waitForFace (*first);
-    const auto faceB = waitForFace (*second);
+    Capture faceA;
 
     if (pixels)
     {
-        ASSERT_TRUE (faceA.valid() && faceB.valid()) << what();
+        faceA = waitForFace (*first);
+        ASSERT_TRUE (painted (faceA)) << what() << ": the first editor shows its face";
+        const auto faceB = waitForSameFace (*second, faceA);
         EXPECT_TRUE (changedArea (faceA, faceB).isEmpty()) << what() << ": the two faces differ in " << str (changedArea (faceA, faceB));
     }
 
@@ -250,14 +369,14 @@ TEST_P (HostedFace, TwoEditorsOfOneBundleAtOnce)
     auto* air = ours (*b, "Air");
     ASSERT_NE (air, nullptr);
     hostkit::setNormalised (*air, hostkit::faderToNormalised (3.0f));
-    runAudio (*b);
-    hostkit::Session::pump (settleMs);
+    runAudio (*b, transport);
+    const IRect airCapRisen { 336, 190, 31, 20 };
 
     if (pixels)
     {
-        const auto moved = captureEditor (*second);
+        const auto moved = waitForRest (*second, *b, transport, beforeAir, airCapRisen);
         const auto changed = changedArea (beforeAir, moved);
-        EXPECT_TRUE (changed.intersects (IRect { 336, 190, 31, 20 })) << what() << ": the air cap rose; changed " << str (changed);
+        EXPECT_TRUE (changed.intersects (airCapRisen)) << what() << ": the air cap rose; changed " << str (changed);
         EXPECT_TRUE (IRect (324, 134, 61, 165).getUnion (curveWindow).getUnion (reelsArea).contains (changed)) << what() << ": changed " << str (changed);
     }
 
@@ -269,10 +388,10 @@ TEST_P (HostedFace, TwoEditorsOfOneBundleAtOnce)
     hostkit::EditorWindow third (*a);
     ASSERT_TRUE (third.isOpen()) << what();
     third.getWindow()->setTopLeftPosition (0, 0);
-    const auto faceC = waitForFace (third);
 
     if (pixels)
     {
+        const auto faceC = waitForSameFace (third, faceA);
         EXPECT_TRUE (changedArea (faceA, faceC).isEmpty()) << what() << ": changed " << str (changedArea (faceA, faceC));
     }
 
@@ -295,23 +414,9 @@ TEST_P (HostedFace, OnSwitchClickHoldsWhileAudioRuns)
     const IRect lamp { 442, 273, 22, 22 };                  // where the lit lamp is drawn over the dark one
     const IRect lampCore { 449, 281, 8, 8 };                // its middle, where the glow is brightest
     const juce::Point<int> onSwitchCentre { 452, 302 };    // the middle of the switch's cap
-    constexpr int waitLimitMs = 20000;
-
-    const auto pumpUntil = [] (const std::function<bool()>& done)
-    {
-        for (int waited = 0; waited < waitLimitMs; waited += 20)
-        {
-            if (done())
-                return true;
-
-            hostkit::Session::pump (20);
-        }
-
-        return done();
-    };
 
     // Every pixel of the area alike (changedArea bounds all changes, the turning reels' too).
-    const auto same = [] (const hosteditortest::Capture& one, const hosteditortest::Capture& other, IRect area)
+    const auto same = [] (const Capture& one, const Capture& other, IRect area)
     {
         if (! one.valid() || ! other.valid() || one.width != other.width || one.height != other.height)
             return false;
@@ -324,7 +429,7 @@ TEST_P (HostedFace, OnSwitchClickHoldsWhileAudioRuns)
         return true;
     };
 
-    const auto brightness = [] (const hosteditortest::Capture& c, IRect area)
+    const auto brightness = [] (const Capture& c, IRect area)
     {
         double sum = 0.0;
 
@@ -349,7 +454,7 @@ TEST_P (HostedFace, OnSwitchClickHoldsWhileAudioRuns)
     ASSERT_TRUE (bypass != nullptr && voice != nullptr && stereo != nullptr) << what();
 
     hostkit::setNormalised (*voice, hostkit::faderToNormalised ((float) dsptest::boostDb));
-    runAudio (*instance);
+    runAudio (*instance, transport);
     const auto lit = captureEditor (*window);
     ASSERT_TRUE (lit.valid()) << what();
     ASSERT_EQ (bypass->getValue(), 0.0f) << what() << ": the unit starts on";
@@ -357,7 +462,7 @@ TEST_P (HostedFace, OnSwitchClickHoldsWhileAudioRuns)
     // Off from the face: the lamp goes dark (half as bright at most) and
     // stays so from one capture to the next.
     ASSERT_TRUE (clickOnSwitch()) << what() << ": the X server fakes no input (XTEST)";
-    hosteditortest::Capture off;
+    Capture off;
     ASSERT_TRUE (pumpUntil ([&]
                             {
                                 const auto previous = std::exchange (off, captureEditor (*window));
@@ -366,7 +471,7 @@ TEST_P (HostedFace, OnSwitchClickHoldsWhileAudioRuns)
         << what() << ": the lamp goes dark at the click";
 
     // The host keeps processing: the switch holds, and the boost is gone.
-    runAudio (*instance);
+    runAudio (*instance, transport);
     EXPECT_EQ (bypass->getValue(), 1.0f) << what() << ": \"Bypass\" still On after the host processed";
     EXPECT_NEAR (hostkit::measureGainDb (*instance, dsptest::voiceHz, hosttest::rate48k, blockSize), 0.0, dsptest::gainToleranceDb)
         << what() << ": the voice band untouched while off";
@@ -376,17 +481,17 @@ TEST_P (HostedFace, OnSwitchClickHoldsWhileAudioRuns)
     // host makes after them shows (the plug-in's messages arrive in order).
     const auto beforeSide = captureEditor (*window);
     hostkit::setNormalised (*stereo, 1.0f);
-    runAudio (*instance);
+    runAudio (*instance, transport);
     ASSERT_TRUE (pumpUntil ([&] { return ! same (beforeSide, captureEditor (*window), pointerArea); })) << what() << ": the pointer turns to Side";
     EXPECT_TRUE (same (off, captureEditor (*window), lamp)) << what() << ": the lamp stays dark after the audio ran";
 
     hostkit::setNormalised (*stereo, 0.0f);
-    runAudio (*instance);
+    runAudio (*instance, transport);
 
     // On again from the face.
     ASSERT_TRUE (clickOnSwitch()) << what();
     ASSERT_TRUE (pumpUntil ([&] { return same (lit, captureEditor (*window), lamp); })) << what() << ": the lamp lights again";
-    runAudio (*instance);
+    runAudio (*instance, transport);
     EXPECT_EQ (bypass->getValue(), 0.0f) << what() << ": \"Bypass\" Off after the second click";
 
     std::array<double, velmora::numBands> gains {};

@@ -111,12 +111,6 @@ TEST_P (HostedEditor, resizesWithinItsLimitsAndCloses)
         }
 
         window.resize (w, h);
-
-        // JUCE's host-side embedding answers the plug-in window's configure
-        // events with an asynchronous call into itself that does not survive
-        // the window's closing; let those land before the window goes.
-        hostkit::Session::pump (500);
-
         window.close();
         EXPECT_FALSE (window.isOpen()) << what();
         EXPECT_EQ (instance->getActiveEditor(), nullptr) << what() << ": the instance knows its editor is gone";
@@ -143,7 +137,6 @@ TEST_P (HostedEditor, editorsOfOneBundleOpenAndCloseInAnyOrder)
     const auto size = second->getEditor()->getBounds();
     second->resize (size.getWidth() + 20, size.getHeight() + 20);
     expectPainted (*second, what() + " second after the first closed");
-    hostkit::Session::pump (500); // see above: let the embedding's configure calls land
     second.reset();
     hostkit::Session::pump (50);
     EXPECT_EQ (b->getActiveEditor(), nullptr) << what();

@@ -426,11 +426,6 @@ TEST_P (Hosted, editorOpensAndCloses)
         EXPECT_FALSE (resized.isEmpty()) << what() << ": a size after the host's resize";
         EXPECT_TRUE (window.snapshot().isValid()) << what();
 
-        // JUCE's host-side embedding answers the plug-in window's configure
-        // events with an asynchronous call into itself that does not survive
-        // the window's closing; let those land before the window goes.
-        hostkit::Session::pump (500);
-
         window.close();
         EXPECT_FALSE (window.isOpen()) << what();
         EXPECT_EQ (instance->getActiveEditor(), nullptr) << what() << ": the instance knows its editor is gone";

@@ -1,8 +1,10 @@
 #include "HostKit.h"
 
+#include <juce_gui_extra/juce_gui_extra.h>
+
 #include <cmath>
 #include <cstdlib>
-#include <dlfcn.h>
+#include <memory>
 
 namespace hostkit
 {
@@ -35,58 +37,29 @@ bool useLv2BundleInPrivateHome (const juce::File& bundle, const juce::File& home
 }
 
 //==============================================================================
-Session::WindowManagerAtoms::WindowManagerAtoms()
+namespace
 {
-    if (std::getenv ("DISPLAY") == nullptr)
-        return;
+// The running session's X connection, for the static pump.
+XConnection* sessionX11 = nullptr;
 
-    // libX11 is loaded at run time, as JUCE itself does.
-    library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-
-    if (library == nullptr)
-        return;
-
-    using OpenDisplay = void* (*) (const char*);
-    using InternAtom = unsigned long (*) (void*, const char*, int);
-    using Flush = int (*) (void*);
-
-    const auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (library, "XOpenDisplay"));
-    const auto internAtom = reinterpret_cast<InternAtom> (dlsym (library, "XInternAtom"));
-    const auto flush = reinterpret_cast<Flush> (dlsym (library, "XFlush"));
-
-    if (openDisplay == nullptr || internAtom == nullptr || flush == nullptr)
-        return;
-
-    display = openDisplay (nullptr);
-
-    if (display == nullptr)
-        return;
-
-    for (const auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
-                              "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
-                              "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
-        internAtom (display, name, 0);
-
-    flush (display);
-}
-
-Session::WindowManagerAtoms::~WindowManagerAtoms()
-{
-    if (display != nullptr)
-        if (const auto closeDisplay = reinterpret_cast<int (*) (void*)> (dlsym (library, "XCloseDisplay")))
-            closeDisplay (display);
-
-    if (library != nullptr)
-        dlclose (library);
+// How often the pump wakes the windows' X connections.
+constexpr int wakeIntervalMs = 20;
 }
 
 Session::Session()
+    : x11 ({ "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
+             "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
+             "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
 {
     formatManager.addFormat (new juce::VST3PluginFormat());
     formatManager.addFormat (new juce::LV2PluginFormat());
+    sessionX11 = &x11;
 }
 
-Session::~Session() = default;
+Session::~Session()
+{
+    sessionX11 = nullptr;
+}
 
 namespace
 {
@@ -126,7 +99,17 @@ std::unique_ptr<juce::AudioPluginInstance> Session::load (Format f, const juce::
 
 void Session::pump (int milliseconds)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, milliseconds);
+
+    do
+    {
+        if (sessionX11 != nullptr)
+            for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+                sessionX11->wake ((unsigned long) (juce::pointer_sized_uint) juce::ComponentPeer::getPeer (i)->getNativeHandle());
+
+        const auto now = juce::Time::getMillisecondCounter();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (end > now ? juce::jmin ((juce::uint32) wakeIntervalMs, end - now) : 0));
+    } while (juce::Time::getMillisecondCounter() < end);
 }
 
 //==============================================================================
@@ -292,10 +275,49 @@ juce::Image EditorWindow::snapshot (float scale) const
     return content->createComponentSnapshot (content->getLocalBounds(), true, scale);
 }
 
+namespace
+{
+// JUCE's host-side X embedding answers each configure event of the window it
+// embeds by queueing a MessageManager::callAsync into itself that holds a raw
+// pointer to it. Once an embedding has let go of its window no more are
+// queued, and the ones already queued only touch the embedding's own window.
+void releaseEmbeddedWindows (juce::Component& component)
+{
+   #if JUCE_LINUX || JUCE_BSD
+    if (auto* embedding = dynamic_cast<juce::XEmbedComponent*> (&component))
+        embedding->removeClient();
+   #endif
+
+    for (auto* child : component.getChildren())
+        releaseEmbeddedWindows (*child);
+}
+
+// Runs the message loop until every call queued so far has run: the queue is
+// first in, first out, so a call of our own queued now runs after them all.
+void runCallsQueuedSoFar()
+{
+    constexpr juce::uint32 hangLimitMs = 60000;
+    const auto ran = std::make_shared<bool> (false);
+    const auto start = juce::Time::getMillisecondCounter();
+    juce::MessageManager::callAsync ([ran] { *ran = true; });
+
+    while (! *ran && juce::Time::getMillisecondCounter() - start < hangLimitMs)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+    jassert (*ran);
+}
+}
+
 void EditorWindow::close()
 {
     if (window == nullptr)
         return;
+
+    // The embedding must outlive every call it has queued.
+    if (editor != nullptr)
+        releaseEmbeddedWindows (*editor);
+
+    runCallsQueuedSoFar();
 
     window->clearContentComponent();  // deletes the editor, which tells the instance
     editor = nullptr;

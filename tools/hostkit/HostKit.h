@@ -9,6 +9,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "XConnection.h"
+
 #include <memory>
 #include <vector>
 
@@ -48,24 +50,17 @@ public:
     std::unique_ptr<juce::AudioPluginInstance> load (Format, const juce::String& fileOrIdentifier,
                                                      double sampleRate, int blockSize, juce::String& error);
 
-    // Runs the message loop for a while (editor windows, async callbacks).
+    // Runs the message loop for a while (editor windows, async callbacks),
+    // waking the X connections of every open window as it goes, so that no
+    // X event waits unread in a connection's queue (see XConnection::wake).
     static void pump (int milliseconds);
 
 private:
-    // On a bare X server (xvfb-run, no window manager) some window-manager
-    // atoms do not exist yet, and JUCE's windows then fail with BadAtom. This
-    // interns them on a connection of its own, before JUCE opens its display,
-    // and keeps that connection (and so the atoms) for the session's life.
-    struct WindowManagerAtoms
-    {
-        WindowManagerAtoms();
-        ~WindowManagerAtoms();
-
-        void* library = nullptr;
-        void* display = nullptr;
-    };
-
-    WindowManagerAtoms atoms;
+    // Opened before JUCE opens its display. On a bare X server (xvfb-run, no
+    // window manager) some window-manager atoms do not exist yet, and JUCE's
+    // windows then fail with BadAtom: this connection interns them and keeps
+    // them for the session's life.
+    XConnection x11;
     juce::ScopedJuceInitialiser_GUI juceInit;
     juce::AudioPluginFormatManager formatManager;
 };
@@ -134,7 +129,9 @@ public:
     // a native plug-in view embedded in it is not captured).
     juce::Image snapshot (float scale = 1.0f) const;
 
-    // Destroys the editor and the window, as a host closing the view does.
+    // Destroys the editor and the window, as a host closing the view does,
+    // once nothing that JUCE's embedding of the plug-in's view has queued is
+    // left to run.
     void close();
 
 private:
