@@ -1,8 +1,10 @@
 #include "HostKit.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <thread>
 
 namespace hostkit
 {
@@ -35,6 +37,12 @@ bool useLv2BundleInPrivateHome (const juce::File& bundle, const juce::File& home
 }
 
 //==============================================================================
+namespace
+{
+// Far longer than a virtual server takes to reset.
+constexpr std::chrono::seconds displayResetWait { 10 };
+}
+
 Session::WindowManagerAtoms::WindowManagerAtoms()
 {
     if (std::getenv ("DISPLAY") == nullptr)
@@ -57,10 +65,20 @@ Session::WindowManagerAtoms::WindowManagerAtoms()
     if (openDisplay == nullptr || internAtom == nullptr || flush == nullptr)
         return;
 
-    display = openDisplay (nullptr);
+    // A bare server resets when its last client leaves (the previous test
+    // process, say) and drops a connection opened while it does so; the atoms
+    // are gone after the reset. Once this connection stands the server cannot
+    // reset under the session, so it is opened again until the server takes
+    // it (no server at all: given up after a while, as before).
+    const auto giveUpAt = std::chrono::steady_clock::now() + displayResetWait;
 
-    if (display == nullptr)
-        return;
+    while ((display = openDisplay (nullptr)) == nullptr)
+    {
+        if (std::chrono::steady_clock::now() > giveUpAt)
+            return;
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
 
     for (const auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
                               "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",

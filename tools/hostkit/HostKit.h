@@ -55,7 +55,8 @@ private:
     // On a bare X server (xvfb-run, no window manager) some window-manager
     // atoms do not exist yet, and JUCE's windows then fail with BadAtom. This
     // interns them on a connection of its own, before JUCE opens its display,
-    // and keeps that connection (and so the atoms) for the session's life.
+    // and keeps that connection (and so the atoms) for the session's life;
+    // while it stands, the server cannot reset and lose them.
     struct WindowManagerAtoms
     {
         WindowManagerAtoms();
