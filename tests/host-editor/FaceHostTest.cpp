@@ -1,15 +1,18 @@
 // The real editor of both built bundles, opened the way a host opens it:
 // resized from its design size to the largest window and back, driven by
 // parameter changes from the host side while audio runs (what the plug-in's
-// own view painted is read back from the X server), closed, and opened twice
-// at once.
+// own view painted is read back from the X server), closed, opened twice at
+// once, and pressed with the real pointer (the ON switch, and a fader while
+// the host records the gesture).
 
 #include <gtest/gtest.h>
 
+#include "HostRecorder.h"
 #include "HostTestSupport.h"
 #include "PointerClick.h"
 #include "WindowCapture.h"
 
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -237,6 +240,16 @@ protected:
         }
     }
 
+    // A click of the real pointer at a point of the face (window pixels of
+    // the editor); false when the X server fakes no input.
+    bool click (juce::Point<int> onFace) const
+    {
+        auto* top = window->getWindow();
+        const auto origin = top->getLocalArea (window->getEditor(), window->getEditor()->getLocalBounds()).getPosition();
+        return hosteditortest::click ((unsigned long) (juce::pointer_sized_uint) top->getPeer()->getNativeHandle(),
+                                      origin.x + onFace.x, origin.y + onFace.y);
+    }
+
     bool pixels = false;
     Transport transport;
     std::unique_ptr<juce::AudioPluginInstance> instance;
@@ -440,14 +453,6 @@ TEST_P (HostedFace, OnSwitchClickHoldsWhileAudioRuns)
         return sum / (3.0 * area.getWidth() * area.getHeight());
     };
 
-    const auto clickOnSwitch = [&]
-    {
-        auto* top = window->getWindow();
-        const auto origin = top->getLocalArea (window->getEditor(), window->getEditor()->getLocalBounds()).getPosition();
-        return hosteditortest::click ((unsigned long) (juce::pointer_sized_uint) top->getPeer()->getNativeHandle(),
-                                      origin.x + onSwitchCentre.x, origin.y + onSwitchCentre.y);
-    };
-
     auto* bypass = ours (*instance, "Bypass");
     auto* voice = ours (*instance, "Voice");
     auto* stereo = ours (*instance, "Stereo");
@@ -461,7 +466,7 @@ TEST_P (HostedFace, OnSwitchClickHoldsWhileAudioRuns)
 
     // Off from the face: the lamp goes dark (half as bright at most) and
     // stays so from one capture to the next.
-    ASSERT_TRUE (clickOnSwitch()) << what() << ": the X server fakes no input (XTEST)";
+    ASSERT_TRUE (click (onSwitchCentre)) << what() << ": the X server fakes no input (XTEST)";
     Capture off;
     ASSERT_TRUE (pumpUntil ([&]
                             {
@@ -489,7 +494,7 @@ TEST_P (HostedFace, OnSwitchClickHoldsWhileAudioRuns)
     runAudio (*instance, transport);
 
     // On again from the face.
-    ASSERT_TRUE (clickOnSwitch()) << what();
+    ASSERT_TRUE (click (onSwitchCentre)) << what();
     ASSERT_TRUE (pumpUntil ([&] { return same (lit, captureEditor (*window), lamp); })) << what() << ": the lamp lights again";
     runAudio (*instance, transport);
     EXPECT_EQ (bypass->getValue(), 0.0f) << what() << ": \"Bypass\" Off after the second click";
@@ -499,6 +504,68 @@ TEST_P (HostedFace, OnSwitchClickHoldsWhileAudioRuns)
     EXPECT_NEAR (hostkit::measureGainDb (*instance, dsptest::voiceHz, hosttest::rate48k, blockSize),
                  measure::chainDb (gains, dsptest::voiceHz, hosttest::rate48k), dsptest::gainToleranceDb)
         << what() << ": the boost is back";
+
+    window->close();
+}
+
+//==============================================================================
+// A press beside the weight cap with the real pointer, let go at once: the
+// cap glides on to the pressed point after the release, and the host that
+// records the move is told one whole gesture holding every step of it, the
+// tail included, that ends where the cap lands. JUCE 7.0.5's LV2 client tells
+// its host of no gesture at all (its view never calls the host's touch
+// feature, and its notify port carries values only), so the LV2 bundle has no
+// gesture to check.
+TEST_P (HostedFace, GlideAfterTheReleaseStaysInsideItsHostGesture)
+{
+    if (GetParam() == Format::lv2)
+        GTEST_SKIP() << "JUCE's LV2 hosting hears of no gestures from the plug-in's view";
+
+    ASSERT_NO_FATAL_FAILURE (openOne());
+
+    // The weight fader's travel, window pixels: +3 dB at its top, -3 dB at its bottom.
+    const IRect weightTravel { 103, 194, 23, 84 };
+    constexpr float rangeDb = 6.0f;
+    constexpr int pressBelowCap = 30; // from the cap at 0 dB, the travel's middle: a glide of 38 steps
+    constexpr int minimumTailSteps = 10;
+    const juce::Point<int> press { weightTravel.getCentreX(), weightTravel.getCentreY() + pressBelowCap };
+    const auto pressedDb = rangeDb * 0.5f - rangeDb * (float) (press.y - weightTravel.getY()) / (float) weightTravel.getHeight();
+    const auto target = hostkit::faderToNormalised (pressedDb);
+    const auto onePixel = 1.0f / (float) weightTravel.getHeight(); // normalised
+
+    auto* weight = ours (*instance, "Weight");
+    ASSERT_NE (weight, nullptr) << what();
+    ASSERT_EQ (weight->getValue(), hostkit::faderToNormalised (0.0f)) << what() << ": the cap starts at 0 dB";
+
+    using Kind = testsupport::HostRecorder::Kind;
+    testsupport::HostRecorder host (*instance, weight->getParameterIndex());
+
+    // Pressed and let go at once, before the message loop that serves the
+    // plug-in's view turns: every step the host sees comes after the release.
+    ASSERT_TRUE (click (press)) << what() << ": the X server fakes no input (XTEST)";
+
+    // Until the gesture has ended and the value is where the pointer pressed,
+    // with audio running as a host runs it.
+    ASSERT_TRUE (pumpUntil ([&]
+                            {
+                                runAudio (*instance, transport);
+                                const auto changes = host.changes();
+                                return host.count (Kind::end) > 0 && host.count (Kind::end) == host.count (Kind::begin)
+                                       && ! changes.empty() && std::abs (changes.back() - target) <= onePixel;
+                            }))
+        << what() << ": the cap lands at " << pressedDb << " dB: " << host.describe();
+
+    // Landed: the value stays put while the host goes on.
+    const auto atLanding = host.describe();
+    hostkit::Session::pump (settleMs);
+    runAudio (*instance, transport);
+    EXPECT_EQ (host.describe(), atLanding) << what() << ": nothing reaches the host after the gesture's end";
+
+    EXPECT_EQ (host.count (Kind::begin), 1) << what() << ": one press, one gesture: " << host.describe();
+    EXPECT_TRUE (host.wholeGestures()) << what() << ": every step inside the gesture, which ends after the last: " << host.describe();
+    EXPECT_GE (host.count (Kind::change), minimumTailSteps) << what() << ": the cap glides on after the release: " << host.describe();
+    EXPECT_NEAR (host.changes().back(), target, onePixel) << what() << ": landed at the pressed point";
+    EXPECT_EQ (weight->getValue(), host.changes().back()) << what() << ": the host holds the last step";
 
     window->close();
 }

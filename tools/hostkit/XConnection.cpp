@@ -2,7 +2,9 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace hostkit
@@ -15,17 +17,32 @@ namespace
 
     // Xlib has one error handler for the whole process.
     XErrorHandler handlerBefore = nullptr;
+
+    // Far longer than a virtual server takes to reset.
+    constexpr std::chrono::seconds displayResetWait { 10 };
 }
 
 XConnection::XConnection (std::initializer_list<const char*> atoms)
 {
     handlerBefore = XSetErrorHandler (ignoreErrors);
 
-    if (std::getenv ("DISPLAY") != nullptr)
-        display = XOpenDisplay (nullptr);
-
-    if (display == nullptr)
+    if (std::getenv ("DISPLAY") == nullptr)
         return;
+
+    // A bare server resets when its last client leaves (the previous test
+    // process, say) and drops a connection opened while it does so; the atoms
+    // are gone after the reset. Once this connection stands the server cannot
+    // reset under the session, so it is opened again until the server takes
+    // it (no server at all: given up after a while).
+    const auto giveUpAt = std::chrono::steady_clock::now() + displayResetWait;
+
+    while ((display = XOpenDisplay (nullptr)) == nullptr)
+    {
+        if (std::chrono::steady_clock::now() > giveUpAt)
+            return;
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
 
     for (const auto* name : atoms)
         XInternAtom (asDisplay (display), name, False);

@@ -12,8 +12,9 @@ class XConnection
 {
 public:
     // Opens the display named by DISPLAY (without one, everything here does
-    // nothing) and interns `atoms` on it: they then exist for as long as the
-    // connection does.
+    // nothing; a server resetting as its last client left is waited out) and
+    // interns `atoms` on it: they then exist for as long as the connection
+    // does, since the server cannot reset while it stands.
     //
     // For as long as it lives, an X error no longer ends the process: Xlib's
     // own handler exits, and JUCE puts a handler of its own in place only in a
