@@ -555,9 +555,11 @@ TEST_P (HostedFace, GlideAfterTheReleaseStaysInsideItsHostGesture)
                             }))
         << what() << ": the cap lands at " << pressedDb << " dB: " << host.describe();
 
-    // Landed: the value stays put while the host goes on.
+    // Landed: the value stays put while the host goes on (a stray step would
+    // come within a few of the view's 60 Hz ticks).
+    constexpr int afterLandingMs = 700;
     const auto atLanding = host.describe();
-    hostkit::Session::pump (settleMs);
+    hostkit::Session::pump (afterLandingMs);
     runAudio (*instance, transport);
     EXPECT_EQ (host.describe(), atLanding) << what() << ": nothing reaches the host after the gesture's end";
 
