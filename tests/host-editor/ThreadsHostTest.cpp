@@ -62,13 +62,18 @@ TEST_P (HostThreads, audioAutomationAndEditorEachOnTheirOwnThread)
 
     std::thread automation ([&]
     {
-        // Each parameter in turn, to values spread over its whole range.
+        // Each parameter in turn, to values spread over its whole range, one
+        // change per block at most, as a host automates: changes without end
+        // would keep the hosts' queues to the editor full, and on a slow
+        // (sanitizer) build the message thread would do nothing but drain them.
         for (int step = 0; ! stop; ++step)
         {
+            while (! stop && changes > blocks)
+                std::this_thread::yield();
+
             auto* p = params[step % params.size()];
             hostkit::setNormalised (*p, (float) ((step * 7) % 11) / 10.0f);
             ++changes;
-            std::this_thread::yield();
         }
     });
 
@@ -79,8 +84,6 @@ TEST_P (HostThreads, audioAutomationAndEditorEachOnTheirOwnThread)
     audio.join();
     automation.join();
 
-    // See HostEditorTest: let the embedding's queued calls land before the window goes.
-    hostkit::Session::pump (500);
     window.close();
 
     EXPECT_GT (loudest.load(), 0.0f) << what() << ": the audio thread's blocks carried the signal";
