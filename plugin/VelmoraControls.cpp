@@ -70,6 +70,18 @@ constexpr float onFontHeight = 15.0f;
 juce::Point<float> direction (float angle) { return { std::sin (angle), -std::cos (angle) }; }
 
 int detentOf (double value) { return juce::jlimit (0, numDetents - 1, juce::roundToInt (value)); }
+
+//==============================================================================
+// A double-click's return to the default value. The press before it has
+// opened the slider's drag (the host gesture) already: the return belongs to
+// that gesture, rather than to a second one JUCE would open inside it.
+void doubleClickReturn (juce::Slider& slider, bool gestureOpen, const juce::MouseEvent& e)
+{
+    if (gestureOpen && slider.isEnabled() && slider.isDoubleClickReturnEnabled())
+        slider.setValue (slider.getDoubleClickReturnValue(), juce::sendNotificationSync);
+    else
+        slider.juce::Slider::mouseDoubleClick (e);
+}
 }
 
 //==============================================================================
@@ -208,13 +220,7 @@ void Fader::mouseDoubleClick (const juce::MouseEvent& e)
 {
     stopGlide();
     glideTarget = 0.0;
-
-    // The press before a double-click has opened the gesture: the return to
-    // zero belongs to it, rather than to a second gesture opened inside it.
-    if (openDrags > 0 && isEnabled() && isDoubleClickReturnEnabled())
-        setValue (getDoubleClickReturnValue(), juce::sendNotificationSync);
-    else
-        juce::Slider::mouseDoubleClick (e);
+    doubleClickReturn (*this, openDrags > 0, e);
 }
 
 void Fader::startedDragging()
@@ -399,12 +405,7 @@ void Selector::Knob::mouseUp (const juce::MouseEvent& e)
 
 void Selector::Knob::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    // The second press has opened the gesture already: the return to Both
-    // belongs to it, rather than to a second gesture opened inside it.
-    if (dragOpen && isEnabled() && isDoubleClickReturnEnabled())
-        setValue (getDoubleClickReturnValue(), juce::sendNotificationSync);
-    else
-        juce::Slider::mouseDoubleClick (e);
+    doubleClickReturn (*this, dragOpen, e);
 }
 
 void Selector::Knob::startedDragging() { dragOpen = true; }
