@@ -23,18 +23,9 @@ void writePng (const juce::Image& rendering, const juce::String& name)
         g.drawImageAt (rendering, 0, 0);
     }
 
-    const auto folder = juce::File (VELMORA_RENDER_DIR);
-    ASSERT_TRUE (folder.createDirectory());
-    const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
+    ASSERT_TRUE (testsupport::writeRender (image, name)) << name;
 
-    {
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-        juce::PNGImageFormat png;
-        ASSERT_TRUE (png.writeImageToStream (image, out));
-    }
-
+    const auto file = testsupport::renderFolder().getChildFile (name + ".png");
     juce::FileInputStream in (file);
     const auto decoded = juce::PNGImageFormat().decodeImage (in);
     ASSERT_TRUE (decoded.isValid()) << file.getFullPathName();

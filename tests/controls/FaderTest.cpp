@@ -32,17 +32,20 @@ protected:
 
     void startAt (double db) { setFromHost (weight, (float) db); }
 
-    // Runs the glide tick by tick, as the timer would; the number of ticks.
-    int glideToRest (int maximumTicks = 10000)
+    // Runs a fader's glide tick by tick, as the timer would, for at most
+    // maximumTicks; the number of ticks.
+    static int glideToRest (velmoraui::Fader& f, int maximumTicks = 10000)
     {
         int ticks = 0;
-        while (fader.isTimerRunning() && ticks < maximumTicks)
+        while (f.isTimerRunning() && ticks < maximumTicks)
         {
-            fader.timerCallback();
+            f.timerCallback();
             ++ticks;
         }
         return ticks;
     }
+
+    int glideToRest (int maximumTicks = 10000) { return glideToRest (fader, maximumTicks); }
 
     // The weight parameter's changes, in dB.
     std::vector<double> changesDb() const
@@ -191,12 +194,10 @@ TEST_F (FaderTest, GlideAfterTheReleaseStaysInsideTheGestureWhateverComesNext)
         auto glider = std::make_unique<velmoraui::Fader> (processor.apvts, weight, "Weight", "");
         glider->setBounds (0, 0, faderWidth, faderHeight);
         const auto cap = [&] { return juce::Point<float> (x, glider->getPositionOfValue (glider->getValue())); };
-        const auto rest = [&] { for (int i = 0; i < 1000 && glider->isTimerRunning(); ++i) glider->timerCallback(); };
 
         Pointer pointer (*glider);
         pointer.press (bottom);
-        for (int i = 0; i < 5; ++i)
-            glider->timerCallback();
+        glideToRest (*glider, 5);
 
         if (c.then != Then::closedWhileHeld)
             pointer.release (bottom);
@@ -281,7 +282,7 @@ TEST_F (FaderTest, GlideAfterTheReleaseStaysInsideTheGestureWhateverComesNext)
 
         if (glider != nullptr)
         {
-            rest();
+            glideToRest (*glider, 1000);
             EXPECT_FALSE (glider->isTimerRunning()) << c.name;
             EXPECT_NEAR (glider->getValue(), expected, keptTolerance) << c.name;
         }
@@ -311,8 +312,7 @@ TEST_F (FaderTest, ClosingTheEditorMidGlideEndsTheGesture)
         if (! held)
             pointer.release (bottom);
 
-        for (int i = 0; i < 5; ++i)
-            weightFader->timerCallback();
+        glideToRest (*weightFader, 5);
 
         ASSERT_TRUE (weightFader->isTimerRunning());
         editor.reset();
@@ -448,8 +448,7 @@ TEST_F (FaderTest, AltClickAndDoubleClickReturnToZeroAndCancelTheGlide)
         Pointer pointer (fader);
         pointer.press (beside);
         pointer.release (beside);
-        for (int i = 0; i < 5; ++i)
-            fader.timerCallback();
+        glideToRest (5);
         ASSERT_TRUE (fader.isTimerRunning());
 
         if (reset == Reset::altClick)

@@ -1,7 +1,6 @@
 #include "EditorTestSupport.h"
 
 #include <array>
-#include <cstdlib>
 
 namespace editortest
 {

@@ -123,8 +123,8 @@ using testsupport::pumpPendingMessages;
 using testsupport::describe;
 using testsupport::pixelAt;
 using testsupport::render;
-using testsupport::renderFolder;
 using testsupport::renderScales;
+using testsupport::writeRender;
 
 // Largest channel difference (r, g, b).
 int distance (juce::Colour, juce::Colour);

@@ -47,8 +47,6 @@ namespace
 
 TEST (Renders, WrittenForLooking)
 {
-    const auto folder = renderFolder();
-
     for (const auto& s : setups)
     {
         VelmoraProcessor processor;
@@ -81,11 +79,7 @@ TEST (Renders, WrittenForLooking)
             e.startEjectAgo (s.ejectAgo);
 
         const auto image = render (e, s.displayScale);
-        const auto file = folder.getChildFile (juce::String (s.name) + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out)) << s.name;
+        ASSERT_TRUE (writeRender (image, s.name)) << s.name;
     }
 }
 }

@@ -148,9 +148,7 @@ TEST (Vst3Validator, extendedTestsAllPassOnTheVst3Bundle)
 }
 
 //==============================================================================
-class Pluginval : public hosttest::BundleTest
-{
-};
+using Pluginval = hosttest::BundleTest;
 
 // Every test of the strictest level, the editor's included where there is a
 // display, on the bundle as a host finds it (the VST3 by its path, the LV2 by

@@ -45,13 +45,7 @@ juce::Colour pixelAt (const juce::Image& image, float scale, float x, float y)
 int colourDistance (juce::Colour a, juce::Colour b)
 {
     // Fully transparent pixels carry no colour worth comparing.
-    if (a.getAlpha() == 0 && b.getAlpha() == 0)
-        return 0;
-
-    return juce::jmax (std::abs ((int) a.getRed() - (int) b.getRed()),
-                       std::abs ((int) a.getGreen() - (int) b.getGreen()),
-                       std::abs ((int) a.getBlue() - (int) b.getBlue()),
-                       std::abs ((int) a.getAlpha() - (int) b.getAlpha()));
+    return a.getAlpha() == 0 && b.getAlpha() == 0 ? 0 : testsupport::colourDistance (a, b);
 }
 
 bool areaContains (const juce::Image& image, float scale, juce::Rectangle<float> area, juce::Colour colour, int tolerance)

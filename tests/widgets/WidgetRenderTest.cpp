@@ -291,9 +291,6 @@ private:
 
 TEST (WidgetRender, SheetsInVectorAndArtForm)
 {
-    const juce::File folder (VELMORA_WIDGET_RENDER_DIR);
-    ASSERT_TRUE (folder.createDirectory());
-
     ParamProcessor processor;
     auto art = makeSkin (makeRenderArt());
 
@@ -317,11 +314,8 @@ TEST (WidgetRender, SheetsInVectorAndArtForm)
         for (auto scale : { 1.0f, 2.0f })
         {
             const auto image = render (sheet, scale);
-            const auto file = folder.getChildFile (juce::String ("widgets-") + c.name + "@" + juce::String ((int) scale) + "x.png");
-            file.deleteFile();
-            juce::FileOutputStream out (file);
-            ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-            ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out)) << file.getFullPathName();
+            const auto name = juce::String ("widgets-") + c.name + "@" + juce::String ((int) scale) + "x";
+            ASSERT_TRUE (testsupport::writeRender (image, name)) << name;
             rendered[c.name] = image;
         }
     }
