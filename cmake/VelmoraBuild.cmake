@@ -10,6 +10,9 @@ if(VELMORA_SANITIZER)
         message(FATAL_ERROR "VELMORA_SANITIZER must be address, undefined or thread, not '${VELMORA_SANITIZER}'")
     endif()
     add_link_options(-fsanitize=${VELMORA_SANITIZER})
+    # Code that must know (VELMORA_SANITIZER_ADDRESS, _THREAD, _UNDEFINED).
+    string(TOUPPER "${VELMORA_SANITIZER}" sanitizer)
+    add_compile_definitions(VELMORA_SANITIZER_${sanitizer}=1)
     # The undefined-behaviour checks go on our own code only (see
     # velmora_warnings below): JUCE 7.0.5's modules hold undefined behaviour
     # of their own (its GIF loader indexes before its table when it builds the

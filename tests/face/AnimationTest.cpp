@@ -173,7 +173,7 @@ TEST (Animation, EjectLockOutAndEnd)
 {
     Rig rig;
     auto& e = *rig.editor;
-    constexpr double pressMs = 1.0e6;
+    constexpr double pressMs = Probe::pressMs;
 
     // The first press after opening is always accepted, at the clock's now.
     e.setClock (pressMs);
@@ -210,8 +210,7 @@ TEST (Animation, EjectLockOutAndEnd)
 
     // The judder repaints tray and button every tick, and once more on the
     // first tick after 1.2 s, which ends it.
-    e.ejectStartMs = pressMs;
-    e.ejecting = true;
+    e.startEjectAgo (0.0);
     RepaintRecorder tap (e);
 
     for (const double ms : { 0.0, 16.7, 1100.0, 1200.0 })

@@ -51,12 +51,13 @@ namespace
         return image;
     }
 
-    // The pointer's picture with its tip marked (12 by 20 pixels at the top
-    // centre), so that the way it turns shows in the pixels.
+    // The pointer's picture with its tip marked, so that the way it turns
+    // shows in the pixels.
     juce::Image pointerPicture (int w, int h)
     {
+        using namespace pointerFixture;
         auto image = solid (w, h, colour::pointer);
-        image.clear ({ w / 2 - 6, 0, 12, 20 }, colour::pointerTip);
+        image.clear ({ w / 2 - tipWidth / 2, 0, tipWidth, tipLength }, colour::pointerTip);
         return image;
     }
 
@@ -65,6 +66,7 @@ namespace
         const char* name;
         float w, h;
         juce::Colour colour;
+        bool tipMarked = false;
     };
 
     // Each picture at 1x, its rectangle's size rounded half up.
@@ -80,7 +82,7 @@ namespace
             { "cap5", 30.8f, 33.4f, colour::cap },
             { "reelLeft", 17.8f, 17.8f, colour::reel },
             { "reelRight", 17.8f, 17.8f, colour::reel },
-            { "pointer", 87.5f, 87.5f, colour::pointer },
+            { "pointer", 87.5f, 87.5f, colour::pointer, true },
             { "onButton", 26.7f, 15.9f, colour::onButton },
             { "lampLit", 22.3f, 22.3f, colour::lampLit },
             { "cdTray", 311.6f, 19.3f, colour::cdTray },
@@ -97,11 +99,11 @@ namespace
         {
             for (const auto& layer : layers())
             {
-                const auto w = (int) std::floor (layer.w + 0.5f), h = (int) std::floor (layer.h + 0.5f);
+                if (! wanted (layer.name))
+                    continue;
 
-                if (wanted (layer.name))
-                    table.add (std::string (layer.name) + "1x_png",
-                               std::string (layer.name) == "pointer" ? pointerPicture (w, h) : solid (w, h, layer.colour));
+                const auto w = (int) std::floor (layer.w + 0.5f), h = (int) std::floor (layer.h + 0.5f);
+                table.add (std::string (layer.name) + "1x_png", layer.tipMarked ? pointerPicture (w, h) : solid (w, h, layer.colour));
             }
         };
 

@@ -57,10 +57,12 @@ public:
     // Stops the animation's clock at `ms`, where it stays until set again.
     void setClock (double ms) { clockMs = [ms] { return ms; }; }
 
+    // Where the tests' eject presses fall on the animation's clock.
+    static constexpr double pressMs = 1.0e6;
+
     // An eject accepted `seconds` before the clock's now, which then stands still.
     void startEjectAgo (double seconds)
     {
-        constexpr double pressMs = 1.0e6;
         ejecting = true;
         ejectStartMs = pressMs;
         setClock (pressMs + seconds * 1000.0);
@@ -82,6 +84,15 @@ enum class Fixture
 };
 
 mirl::ArtSource source (Fixture);
+
+// The fixtures' pointer: its layout square at 1x ("pointer" in their layout),
+// and the mark on its picture's tip, at the top centre (1x pixels).
+namespace pointerFixture
+{
+inline const juce::Rectangle<float> square { 409.7f, 176.2f, 87.5f, 87.5f };
+inline constexpr int tipWidth = 12;
+inline constexpr int tipLength = 20;
+}
 
 // Colours of the solid fixture pictures.
 namespace colour

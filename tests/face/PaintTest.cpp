@@ -142,7 +142,7 @@ TEST (Paint, MonoTrackShadesTheSelector)
             const auto label = std::string (mono ? "mono" : "stereo") + " at " + std::to_string (width);
 
             // The pointer at 0.45 over the panel, then black at 0.45 over the knob.
-            const auto pointerCentre = face.at (409.7f + 43.75f, 176.2f + 43.75f);
+            const auto pointerCentre = face.at (pointerFixture::square.getCentreX(), pointerFixture::square.getCentreY());
             const auto expected = mono ? over (over (colour::panel, colour::pointer, 0.45f), juce::Colours::black, 0.45f) : colour::pointer;
             EXPECT_TRUE (near (pixelAt (image, pointerCentre), expected, 3)) << label;
 
@@ -267,7 +267,7 @@ TEST (Paint, PointerBeforeTheFirstTickAndAfterTheSpring)
     EXPECT_EQ (e.pointerAngle, 73.9f);
 
     const auto after = render (e);
-    const auto centre = face.at (453.45f, 219.95f);
+    const auto centre = face.at (pointerFixture::square.getCentreX(), pointerFixture::square.getCentreY());
     EXPECT_EQ (pixelAt (before, centre), pixelAt (after, centre));
 
     // The turned square's corner: at 73.9 degrees the unturned top-left corner is bare panel.
@@ -280,11 +280,13 @@ TEST (Paint, PointerBeforeTheFirstTickAndAfterTheSpring)
 
     // The tip, straight up on the picture, turns clockwise by the detent's
     // angle; turned the other way it would lie where the body is.
-    const juce::Point<float> pivot (409.7f + 43.75f, 176.2f + 43.75f);
+    // The tip mark's middle, half its length below the top of the picture.
+    const auto pivot = pointerFixture::square.getCentre();
+    const auto tipRadius = pointerFixture::square.getHeight() * 0.5f - (float) pointerFixture::tipLength * 0.5f;
     const auto tip = [&] (float degrees)
     {
         const auto a = juce::degreesToRadians (degrees);
-        const auto p = pivot + juce::Point<float> (std::sin (a), -std::cos (a)) * 33.8f;
+        const auto p = pivot + juce::Point<float> (std::sin (a), -std::cos (a)) * tipRadius;
         return face.at (p.x, p.y);
     };
 

@@ -17,7 +17,7 @@ namespace
 using hostkit::Format;
 
 using dsptest::boostDb;
-using dsptest::bypassFadeSeconds;
+using dsptest::bypassDryFrom;
 using dsptest::bypassMixAt;
 using dsptest::crossfaded;
 using dsptest::crossfadeTolerance;
@@ -327,7 +327,7 @@ TEST_P (Hosted, bypassCrossfadesToTheUntouchedSignalAndBack)
             }
         }
 
-        const int dryFrom = bypassedAt + (int) (rate48k * bypassFadeSeconds) - 1;
+        const int dryFrom = bypassDryFrom (bypassedAt, rate48k);
         for (int i = dryFrom; i < releasedAt; ++i)
             ASSERT_EQ (audio.getSample (0, i), input.getSample (0, i)) << label << ": untouched bit for bit at sample " << i;
     }
@@ -355,7 +355,7 @@ TEST_P (Hosted, stateSavedWithBypassOnRestoresBypassed)
     EXPECT_EQ (ours (*target, "Bypass")->getValue(), 1.0f) << what() << ": Bypass On after restoring and processing";
     EXPECT_NEAR (ours (*target, "Voice")->getValue(), hostkit::faderToNormalised ((float) boostDb), 1.0e-6f) << what() << ": the boost came back too";
 
-    const int dryFrom = (int) (rate48k * bypassFadeSeconds) - 1;
+    const int dryFrom = bypassDryFrom (0, rate48k);
     for (int ch = 0; ch < 2; ++ch)
         for (int i = dryFrom; i < audio.getNumSamples(); ++i)
             ASSERT_EQ (audio.getSample (ch, i), input.getSample (ch, i)) << what() << ": untouched, channel " << ch << " sample " << i;

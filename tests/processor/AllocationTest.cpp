@@ -13,12 +13,8 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(VELMORA_SANITIZER_ADDRESS) || defined(VELMORA_SANITIZER_THREAD)
  #define VELMORA_SANITIZER_ALLOCATOR 1
-#elif defined(__has_feature)
- #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-  #define VELMORA_SANITIZER_ALLOCATOR 1
- #endif
 #endif
 
 namespace

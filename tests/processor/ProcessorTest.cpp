@@ -244,13 +244,13 @@ TEST (Processor, hostBypassCrossfadesToTheUntouchedSignal)
         ASSERT_NEAR (r[i], crossfaded (wetR[i], in[i], mix), crossfadeTolerance) << "right, sample " << i << ", mix " << mix;
     }
 
-    const auto dryFrom = (std::size_t) (bypassedAt + rate48k * bypassFadeSeconds) - 1;
+    const auto dryFrom = (std::size_t) bypassDryFrom (bypassedAt, rate48k);
     EXPECT_TRUE (std::equal (l.begin() + (long) dryFrom, l.begin() + releasedAt, in.begin() + (long) dryFrom))
         << "untouched bit for bit once the fade is over";
 
     float boost = 0.0f;
 
-    for (auto i = dryFrom + 1 - (std::size_t) (rate48k * bypassFadeSeconds); i <= dryFrom; ++i)
+    for (auto i = (std::size_t) bypassedAt; i <= dryFrom; ++i)
         boost = std::max (boost, std::abs (wetL[i] - in[i]));
 
     EXPECT_GT (boost, 0.05f) << "the fade spans a clear difference between processed and untouched";

@@ -33,6 +33,13 @@ inline double bypassFadeDone (long n, double sampleRate)
     return std::min (1.0, (double) (n + 1) / (sampleRate * bypassFadeSeconds));
 }
 
+// The first sample left untouched after a switch to bypass at sample `on`:
+// the fade's last, where it reaches 1.
+inline int bypassDryFrom (int on, double sampleRate)
+{
+    return on + (int) (sampleRate * bypassFadeSeconds) - 1;
+}
+
 // The crossfade's position at sample i of a run switched to bypass at sample
 // `on` and back at sample `off`: 0 fully processed, 1 untouched.
 inline double bypassMixAt (long i, long on, long off, double sampleRate)

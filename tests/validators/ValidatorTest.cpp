@@ -46,7 +46,7 @@ juce::StringArray validatorCommand (const juce::File& validator)
 
     command.add ("env");
     command.add (juce::String ("LD_PRELOAD=") + VELMORA_SANITIZER_RUNTIME);
-    #if defined(__SANITIZE_THREAD__)
+    #if defined(VELMORA_SANITIZER_THREAD)
      command.add (withOption ("TSAN_OPTIONS", "ignore_noninstrumented_modules=1"));
     #else
      command.add (withOption ("ASAN_OPTIONS", "detect_leaks=0"));  // the validator's leaks are not ours

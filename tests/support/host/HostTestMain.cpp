@@ -22,7 +22,7 @@ hostkit::Session& hosttest::session()
     return *theSession;
 }
 
-#if defined(__SANITIZE_THREAD__)
+#if defined(VELMORA_SANITIZER_THREAD)
 // Races the thread sanitizer finds in JUCE's own hosting code, which the
 // host tests run but which is not the plug-in's: JUCE's LV2 host reads the
 // plug-in's output control ports (its latency port) on the message thread to
