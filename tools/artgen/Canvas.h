@@ -21,11 +21,17 @@ struct Rgba
     Rgba mixed (const Rgba& o, float t) const;
 };
 
-/** A label as printed on a canvas: its name in the face's label table, its
-    text, the surface under it, and the box of its ink in design pixels. */
-struct PrintedLabel
+/** One label as the face's label table knows it: its name there, the text
+    printed, and the surface it is printed on. */
+struct Label
 {
     juce::String name, text, surface;
+};
+
+/** A label as printed on a canvas, with the box of its ink in design pixels. */
+struct PrintedLabel
+{
+    Label label;
     juce::Rectangle<int> ink;
 };
 

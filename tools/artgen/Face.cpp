@@ -44,9 +44,13 @@ namespace
     // face is less than 6 pixels high at 1x.
     namespace type
     {
-        const TextStyle small  { 6, 1, 1, 1.0f };   // scale figures and words at the selector
-        const TextStyle legend { 6, 1, 2, 1.0f };   // legends and captions set wide
-        const TextStyle name   { 7, 1, 2, 1.0f };   // the band names under the faders
+        const TextStyle small    { 6, 1, 1, 1.0f };   // scale figures and words at the selector
+        const TextStyle legend   { 6, 1, 2, 1.0f };   // legends and captions set wide
+        const TextStyle name     { 7, 1, 2, 1.0f };   // the band names under the faders
+        const TextStyle maker    { 7, 1, 3, 1.0f };   // the maker's name on the top strip
+        const TextStyle product  { 17, 3, 7, 1.08f }; // the product's name on the nameplate
+        const TextStyle model    { 10, 2, 3, 1.0f };  // the model number beside it
+        const TextStyle trayName { 6, 1, 3, 1.0f };   // the name on the CD tray's lip
 
         // The baseline that centres a line of the style on the row y.
         float centredOn (float y, const TextStyle& style) { return y + (float) style.cap * 0.5f; }
@@ -190,7 +194,7 @@ void Face::topBand (Canvas& c) const
 
     tapeWindow (c);
 
-    lettering::print (c, { "maker", "QUILLFERN AUDIO", surface::band }, { 7, 1, 3, 1.0f }, { marginX, 15.0f }, Align::left,
+    lettering::print (c, { "maker", "QUILLFERN AUDIO", surface::band }, type::maker, { marginX, 15.0f }, Align::left,
                       ink::onBand);
     lettering::print (c, { "kind", "MASTER EQUALISER", surface::band }, type::legend, { plateRight - 8.0f, 15.0f }, Align::right,
                       ink::onBandDim);
@@ -297,9 +301,9 @@ void Face::nameplate (Canvas& c) const
     const auto win = r ("window");
     const auto x0 = marginX, x1 = plateRight - 8.0f;
 
-    lettering::print (c, { "product", "VELMORA", surface::fascia }, { 17, 3, 7, 1.08f }, { x0, 74.0f }, Align::left,
+    lettering::print (c, { "product", "VELMORA", surface::fascia }, type::product, { x0, 74.0f }, Align::left,
                       ink::print, ink::printEdge);
-    lettering::print (c, { "model", "LQM-350", surface::fascia }, { 10, 2, 3, 1.0f }, { x1, 74.0f }, Align::right,
+    lettering::print (c, { "model", "LQM-350", surface::fascia }, type::model, { x1, 74.0f }, Align::right,
                       ink::orange, ink::printEdge);
 
     // An engraved rule under the name.
@@ -732,7 +736,7 @@ void Face::tray (Canvas& c) const
     c.fill (rounded ({ m - 18.0f, front.getY() + 5.2f, 36.0f, 1.6f }, 0.8f), Colour (0xFF121110));
     hairline (c, { m - 17.0f, front.getY() + 7.1f }, { m + 17.0f, front.getY() + 7.1f }, 0.45f, Colour (0x50FFFFFF));
 
-    lettering::print (c, { "trayName", "VELMORA", surface::tray }, { 6, 1, 3, 1.0f }, { m, front.getBottom() - 3.1f },
+    lettering::print (c, { "trayName", "VELMORA", surface::tray }, type::trayName, { m, front.getBottom() - 3.1f },
                       Align::centre, ink::onTray);
 }
 

@@ -285,7 +285,7 @@ namespace
             g.fillPath (gl.outline, placement);
 
             const auto box = gl.outline.getBounds().getIntersection (gl.band).translated (offset.x, offset.y);
-            inked = inked.isEmpty() ? box : inked.getUnion (box);
+            inked = inked.getUnion (box);
         }
 
         return inked;
@@ -309,9 +309,8 @@ namespace lettering
         if (! edge.isTransparent())
             inked = fill (c, run, origin.translated (0, c.onePixel()), edge);
 
-        const auto box = fill (c, run, origin, ink);
-        inked = inked.isEmpty() ? box : inked.getUnion (box);
-        c.printed.push_back ({ label.name, label.text, label.surface, inked.getSmallestIntegerContainer() });
+        inked = inked.getUnion (fill (c, run, origin, ink));
+        c.printed.push_back ({ label, inked.getSmallestIntegerContainer() });
     }
 }
 

@@ -19,13 +19,6 @@ struct TextStyle
 
 enum class Align { left, centre, right };
 
-/** One label as the face's label table knows it: its name there, the text
-    printed, and the surface it is printed on. */
-struct Label
-{
-    juce::String name, text, surface;
-};
-
 /** The lettering of the face: a stroke alphabet drawn from its own vector
     outlines (capitals, digits and a little punctuation), so the pictures do
     not depend on the fonts a machine happens to have. */

@@ -94,7 +94,7 @@ juce::Rectangle<int> labelRect (const PrintedLabel& label)
 
 juce::String quoted (const juce::String& s)
 {
-    return "\"" + s.replace ("\\", "\\\\").replace ("\"", "\\\"") + "\"";
+    return "\"" + juce::JSON::escapeString (s) + "\"";
 }
 
 // One label a line, in the order printed, so that changes read well in a diff.
@@ -110,8 +110,8 @@ juce::String labelTable (const std::vector<PrintedLabel>& labels)
 
     for (size_t i = 0; i < labels.size(); ++i)
     {
-        const auto& l = labels[i];
-        const auto r = labelRect (l);
+        const auto& l = labels[i].label;
+        const auto r = labelRect (labels[i]);
         json << "    { \"name\": " << quoted (l.name) << ", \"text\": " << quoted (l.text)
              << ", \"background\": " << quoted (l.surface) << ", \"rect\": ["
              << r.getX() << ", " << r.getY() << ", " << r.getWidth() << ", " << r.getHeight() << "] }"
@@ -143,10 +143,10 @@ bool writeCrops (const juce::File& folder, const std::vector<PrintedLabel>& labe
         sheetW = juce::jmax (sheetW, area.getWidth() * zoom * 2 + gap * 3);
         sheetH += area.getHeight() * zoom + gap;
 
-        if (! writeIfChanged (folder.getChildFile ("after").getChildFile (l.name + ".png"), encodePng (crop (panel, area)), written))
+        if (! writeIfChanged (folder.getChildFile ("after").getChildFile (l.label.name + ".png"), encodePng (crop (panel, area)), written))
             return false;
 
-        if (before.isValid() && ! writeIfChanged (folder.getChildFile ("before").getChildFile (l.name + ".png"),
+        if (before.isValid() && ! writeIfChanged (folder.getChildFile ("before").getChildFile (l.label.name + ".png"),
                                                   encodePng (crop (before, area)), written))
             return false;
     }
@@ -159,12 +159,12 @@ bool writeCrops (const juce::File& folder, const std::vector<PrintedLabel>& labe
         juce::Graphics g (sheet);
         g.fillAll (juce::Colour (0xFF808080));
         g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+        const auto half = (sheetW - gap * 3) / 2;
         int y = gap;
 
         for (const auto& area : areas)
         {
             const auto w = area.getWidth() * zoom, h = area.getHeight() * zoom;
-            const auto half = (sheetW - gap * 3) / 2;
             g.drawImage (crop (before, area), gap + half - w, y, w, h, 0, 0, area.getWidth(), area.getHeight());
             g.drawImage (crop (panel, area), gap * 2 + half, y, w, h, 0, 0, area.getWidth(), area.getHeight());
             y += h + gap;
