@@ -35,6 +35,21 @@ if(VELMORA_SANITIZER STREQUAL "undefined")
         -fsanitize=undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 endif()
 
+# Our own sources for a target made by JUCE (plug-in or console program): an
+# OBJECT library compiled with our warnings against that target's JUCE include
+# folders and settings, and linked into it. JUCE's module sources, compiled in
+# the target itself, keep JUCE's own flags.
+#   velmora_add_own_sources(<name> FOR <juce target> SOURCES <file>...)
+function(velmora_add_own_sources name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOR" "SOURCES")
+    add_library(${name} OBJECT ${arg_SOURCES})
+    target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${arg_FOR},INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${name} PRIVATE $<TARGET_PROPERTY:${arg_FOR},COMPILE_DEFINITIONS>)
+    target_compile_features(${name} PRIVATE cxx_std_17)
+    target_link_libraries(${name} PRIVATE velmora_warnings juce::juce_recommended_config_flags)
+    target_link_libraries(${arg_FOR} PRIVATE ${name})
+endfunction()
+
 # Gives a target the include paths and definitions of the plug-in's shared code
 # and links it, so that tests, benchmarks and tools exercise the very objects
 # that the bundles are made of.
