@@ -25,11 +25,6 @@ using hosteditortest::Capture;
 using hosttest::blockSize;
 using hosttest::ours;
 
-// Every wait below lasts until something shows on the screen. The limit only
-// bounds a hang: a working plug-in shows it long before, however slow the machine.
-constexpr int hangLimitMs = 60000;
-constexpr int pollMs = 20;
-
 // Animation steps of the plug-in with nothing but the reels moving, after
 // which its face is at rest: more than the pointer's spring takes (26).
 constexpr int restSteps = 30;
@@ -64,23 +59,6 @@ bool painted (const Capture& c)
     return c.valid() && lit > (long) c.rgb.size() * 9 / 10;
 }
 
-// Runs the message loop until `done` holds, or the hang limit passes; says
-// whether it held.
-bool pumpUntil (const std::function<bool()>& done)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) hangLimitMs;
-
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-
-        hostkit::Session::pump (pollMs);
-    }
-
-    return true;
-}
-
 // Runs the message loop (and whatever `step` does between looks) until what
 // the screen shows of the editor satisfies `done`, or the hang limit passes;
 // returns the last look.
@@ -89,7 +67,7 @@ Capture waitUntil (hostkit::EditorWindow& window, const std::function<bool (cons
 {
     Capture now;
 
-    pumpUntil ([&]
+    hostkit::Session::pumpUntil ([&]
     {
         now = captureEditor (window);
 
@@ -468,7 +446,7 @@ TEST_P (HostedFace, OnSwitchClickHoldsWhileAudioRuns)
     // stays so from one capture to the next.
     ASSERT_TRUE (click (onSwitchCentre)) << what() << ": the X server fakes no input (XTEST)";
     Capture off;
-    ASSERT_TRUE (pumpUntil ([&]
+    ASSERT_TRUE (hostkit::Session::pumpUntil ([&]
                             {
                                 const auto previous = std::exchange (off, captureEditor (*window));
                                 return same (previous, off, lamp) && brightness (off, lampCore) < brightness (lit, lampCore) / 2.0;
@@ -487,7 +465,7 @@ TEST_P (HostedFace, OnSwitchClickHoldsWhileAudioRuns)
     const auto beforeSide = captureEditor (*window);
     hostkit::setNormalised (*stereo, 1.0f);
     runAudio (*instance, transport);
-    ASSERT_TRUE (pumpUntil ([&] { return ! same (beforeSide, captureEditor (*window), pointerArea); })) << what() << ": the pointer turns to Side";
+    ASSERT_TRUE (hostkit::Session::pumpUntil ([&] { return ! same (beforeSide, captureEditor (*window), pointerArea); })) << what() << ": the pointer turns to Side";
     EXPECT_TRUE (same (off, captureEditor (*window), lamp)) << what() << ": the lamp stays dark after the audio ran";
 
     hostkit::setNormalised (*stereo, 0.0f);
@@ -495,7 +473,7 @@ TEST_P (HostedFace, OnSwitchClickHoldsWhileAudioRuns)
 
     // On again from the face.
     ASSERT_TRUE (click (onSwitchCentre)) << what();
-    ASSERT_TRUE (pumpUntil ([&] { return same (lit, captureEditor (*window), lamp); })) << what() << ": the lamp lights again";
+    ASSERT_TRUE (hostkit::Session::pumpUntil ([&] { return same (lit, captureEditor (*window), lamp); })) << what() << ": the lamp lights again";
     runAudio (*instance, transport);
     EXPECT_EQ (bypass->getValue(), 0.0f) << what() << ": \"Bypass\" Off after the second click";
 
@@ -546,13 +524,14 @@ TEST_P (HostedFace, GlideAfterTheReleaseStaysInsideItsHostGesture)
 
     // Until the gesture has ended and the value is where the pointer pressed,
     // with audio running as a host runs it.
-    ASSERT_TRUE (pumpUntil ([&]
-                            {
-                                runAudio (*instance, transport);
-                                const auto changes = host.changes();
-                                return host.count (Kind::end) > 0 && host.count (Kind::end) == host.count (Kind::begin)
-                                       && ! changes.empty() && std::abs (changes.back() - target) <= onePixel;
-                            }))
+    const auto landed = [&]
+    {
+        runAudio (*instance, transport);
+        const auto changes = host.changes();
+        return host.count (Kind::end) > 0 && host.count (Kind::end) == host.count (Kind::begin)
+               && ! changes.empty() && std::abs (changes.back() - target) <= onePixel;
+    };
+    ASSERT_TRUE (hostkit::Session::pumpUntil (landed))
         << what() << ": the cap lands at " << pressedDb << " dB: " << host.describe();
 
     // Landed: the value stays put while the host goes on (a stray step would

@@ -18,11 +18,11 @@ using hostkit::Format;
 using hosttest::blockSize;
 using hosttest::rate48k;
 
-// Blocks and automation steps to run, and turns of the message loop (of
-// 20 ms each) to run beside them: the editor's 60 Hz animation reads what the
-// audio thread publishes a few dozen times.
+// Blocks and automation steps to run, and how long the message loop runs
+// beside them at least: the editor's 60 Hz animation reads what the audio
+// thread publishes a few dozen times.
 constexpr int blocksToRun = 400;
-constexpr int messageLoopTurns = 30;
+constexpr int messageLoopMs = 600;
 
 using HostThreads = hosttest::BundleEditorTest;
 
@@ -77,8 +77,8 @@ TEST_P (HostThreads, audioAutomationAndEditorEachOnTheirOwnThread)
         }
     });
 
-    for (int turn = 0; turn < messageLoopTurns || blocks < blocksToRun || changes < blocksToRun; ++turn)
-        hostkit::Session::pump (20);
+    hostkit::Session::pump (messageLoopMs);
+    const bool ranThemAll = hostkit::Session::pumpUntil ([&] { return blocks >= blocksToRun && changes >= blocksToRun; });
 
     stop = true;
     audio.join();
@@ -86,6 +86,8 @@ TEST_P (HostThreads, audioAutomationAndEditorEachOnTheirOwnThread)
 
     window.close();
 
+    EXPECT_TRUE (ranThemAll) << what() << ": " << blocksToRun << " blocks and automation steps ran; "
+                             << blocks.load() << " blocks, " << changes.load() << " steps";
     EXPECT_GT (loudest.load(), 0.0f) << what() << ": the audio thread's blocks carried the signal";
 }
 

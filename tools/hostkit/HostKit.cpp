@@ -3,8 +3,8 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace hostkit
 {
@@ -110,6 +110,21 @@ void Session::pump (int milliseconds)
         const auto now = juce::Time::getMillisecondCounter();
         juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (end > now ? juce::jmin ((juce::uint32) wakeIntervalMs, end - now) : 0));
     } while (juce::Time::getMillisecondCounter() < end);
+}
+
+bool Session::pumpUntil (const std::function<bool()>& done)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() - start >= (juce::uint32) hangLimitMs)
+            return false;
+
+        pump (wakeIntervalMs);
+    }
+
+    return true;
 }
 
 //==============================================================================
@@ -294,17 +309,12 @@ void releaseEmbeddedWindows (juce::Component& component)
 
 // Runs the message loop until every call queued so far has run: the queue is
 // first in, first out, so a call of our own queued now runs after them all.
-void runCallsQueuedSoFar()
+// False if they have not run within the hang limit.
+bool runCallsQueuedSoFar()
 {
-    constexpr juce::uint32 hangLimitMs = 60000;
     const auto ran = std::make_shared<bool> (false);
-    const auto start = juce::Time::getMillisecondCounter();
     juce::MessageManager::callAsync ([ran] { *ran = true; });
-
-    while (! *ran && juce::Time::getMillisecondCounter() - start < hangLimitMs)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-
-    jassert (*ran);
+    return Session::pumpUntil ([ran] { return *ran; });
 }
 }
 
@@ -313,11 +323,22 @@ void EditorWindow::close()
     if (window == nullptr)
         return;
 
-    // The embedding must outlive every call it has queued.
-    if (editor != nullptr)
-        releaseEmbeddedWindows (*editor);
+    // The embedding must outlive every call it has queued (the window, once
+    // open, always holds the editor).
+    releaseEmbeddedWindows (*editor);
 
-    runCallsQueuedSoFar();
+    if (! runCallsQueuedSoFar())
+    {
+        // Deleting them now would leave those calls pointing at freed memory:
+        // the editor and its window are leaked instead, and the instance
+        // keeps its active editor, which a caller can see.
+        std::fprintf (stderr, "hostkit: the calls queued by the editor of %s did not run within %d ms; "
+                              "its editor and window are left open, not deleted\n",
+                      instance.getName().toRawUTF8(), hangLimitMs);
+        editor = nullptr;
+        juce::ignoreUnused (window.release());
+        return;
+    }
 
     window->clearContentComponent();  // deletes the editor, which tells the instance
     editor = nullptr;

@@ -11,11 +11,17 @@
 
 #include "XConnection.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace hostkit
 {
+// How long a wait for something that must happen may last. It only bounds a
+// hang: a working plug-in and host are done long before, however slow the
+// machine, so no wait depends on speed.
+constexpr int hangLimitMs = 60000;
+
 enum class Format
 {
     vst3,
@@ -54,6 +60,10 @@ public:
     // waking the X connections of every open window as it goes, so that no
     // X event waits unread in a connection's queue (see XConnection::wake).
     static void pump (int milliseconds);
+
+    // Runs the message loop as pump does until `done` holds (asked before
+    // each turn of 20 ms), or until hangLimitMs have passed; says whether it held.
+    static bool pumpUntil (const std::function<bool()>& done);
 
 private:
     // Opened before JUCE opens its display. On a bare X server (xvfb-run, no

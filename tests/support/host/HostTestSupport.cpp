@@ -42,7 +42,7 @@ ToolRun runTool (const juce::StringArray& command)
     run.started = true;
     run.output = process.readAllProcessOutput();  // until the tool closes its output
 
-    if (! process.waitForProcessToFinish (60000))
+    if (! process.waitForProcessToFinish (hostkit::hangLimitMs))
     {
         process.kill();
         run.output << "\n(" << command[0] << " closed its output but did not exit; killed)";
