@@ -9,7 +9,6 @@
 
 #include "HostRecorder.h"
 #include "HostTestSupport.h"
-#include "PointerClick.h"
 #include "WindowCapture.h"
 
 #include <cmath>
