@@ -9,6 +9,7 @@
 #include "HostTestSupport.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace
@@ -23,6 +24,10 @@ using hosttest::rate48k;
 // thread publishes a few dozen times.
 constexpr int blocksToRun = 400;
 constexpr int messageLoopMs = 600;
+
+// The automation thread's nap while it waits for the next block, rather than
+// spinning beside the threads it waits for.
+constexpr std::chrono::microseconds automationPoll { 200 };
 
 using HostThreads = hosttest::BundleEditorTest;
 
@@ -49,12 +54,7 @@ TEST_P (HostThreads, audioAutomationAndEditorEachOnTheirOwnThread)
 
         while (! stop)
         {
-            block.clear();
-
-            for (int ch = 0; ch < input.getNumChannels(); ++ch)
-                block.copyFrom (ch, 0, input, ch, 0, blockSize);
-
-            instance->processBlock (block, midi);
+            hostkit::processBlock (*instance, input, 0, block, midi);
             loudest = juce::jmax (loudest.load(), block.getMagnitude (0, 0, blockSize));
             ++blocks;
         }
@@ -69,7 +69,7 @@ TEST_P (HostThreads, audioAutomationAndEditorEachOnTheirOwnThread)
         for (int step = 0; ! stop; ++step)
         {
             while (! stop && changes > blocks)
-                std::this_thread::yield();
+                std::this_thread::sleep_for (automationPoll);
 
             auto* p = params[step % params.size()];
             hostkit::setNormalised (*p, (float) ((step * 7) % 11) / 10.0f);

@@ -177,17 +177,23 @@ void process (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& aud
     {
         const int n = juce::jmin (blockSize, audio.getNumSamples() - start);
         block.setSize (channels, n, false, false, true);
-        block.clear();
-
-        for (int ch = 0; ch < audio.getNumChannels(); ++ch)
-            block.copyFrom (ch, 0, audio, ch, start, n);
-
-        midi.clear();
-        instance.processBlock (block, midi);
+        processBlock (instance, audio, start, block, midi);
 
         for (int ch = 0; ch < audio.getNumChannels(); ++ch)
             audio.copyFrom (ch, start, block, ch, 0, n);
     }
+}
+
+void processBlock (juce::AudioPluginInstance& instance, const juce::AudioBuffer<float>& input, int start,
+                   juce::AudioBuffer<float>& block, juce::MidiBuffer& midi)
+{
+    block.clear();
+
+    for (int ch = 0; ch < input.getNumChannels(); ++ch)
+        block.copyFrom (ch, 0, input, ch, start, block.getNumSamples());
+
+    midi.clear();
+    instance.processBlock (block, midi);
 }
 
 juce::AudioBuffer<float> sine (double frequencyHz, double sampleRate, int numSamples, int channels, float amplitude)

@@ -98,6 +98,13 @@ bool prepare (juce::AudioPluginInstance&, double sampleRate, int blockSize, int 
 // `blockSize` (the block size given to prepare at most).
 void process (juce::AudioPluginInstance&, juce::AudioBuffer<float>& audio, int blockSize);
 
+// One block as a host runs it: `block` (sized to the block, with a channel
+// for every one the instance has) is filled from `input` at `start`, its
+// other channels silent, and processed with no MIDI. Allocates nothing, so a
+// host's audio thread can call it.
+void processBlock (juce::AudioPluginInstance&, const juce::AudioBuffer<float>& input, int start,
+                   juce::AudioBuffer<float>& block, juce::MidiBuffer& midi);
+
 // A sine on every channel.
 juce::AudioBuffer<float> sine (double frequencyHz, double sampleRate, int numSamples, int channels = 2, float amplitude = 0.25f);
 
