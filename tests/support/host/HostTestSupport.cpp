@@ -88,8 +88,10 @@ ToolRun runTool (const juce::StringArray& command)
     tool->lastByteAt = std::chrono::steady_clock::now();
     std::thread reader ([tool] { tool->readToTheEnd(); });
 
-    // A tool that works prints as it goes: one silent for the hang limit has hung.
-    const std::chrono::milliseconds silenceLimit { hostkit::hangLimitMs };
+    // A tool that works prints as it goes: one silent for twice the hang limit
+    // has hung. Twice, so that a tool with a watchdog of its own set to the
+    // limit (pluginval's) reports its hang before it is killed.
+    const std::chrono::milliseconds silenceLimit { 2 * hostkit::hangLimitMs };
     std::unique_lock<std::mutex> held (tool->lock);
 
     while (! tool->closed && std::chrono::steady_clock::now() - tool->lastByteAt < silenceLimit)
@@ -100,7 +102,7 @@ ToolRun runTool (const juce::StringArray& command)
         tool->process.kill();
         tool->arrived.wait_for (held, closeAfterKill, [&] { return tool->closed; });
         run.output = tool->bytes.toString();
-        run.output << "\n(" << command[0] << " printed nothing for " << hostkit::hangLimitMs << " ms; killed)";
+        run.output << "\n(" << command[0] << " printed nothing for " << silenceLimit.count() << " ms; killed)";
 
         if (tool->closed)
         {
