@@ -1,11 +1,5 @@
 #include "HostTestSupport.h"
 
-#include <chrono>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <thread>
-
 namespace hosttest
 {
 juce::Array<juce::AudioProcessorParameter*> ourParameters (juce::AudioPluginInstance& instance)
@@ -36,99 +30,45 @@ std::string formatTestName (const ::testing::TestParamInfo<hostkit::Format>& inf
 
 namespace
 {
-// A started tool's output, read on a thread of its own: JUCE reads a child's
-// output with a blocking fread, so only another thread can keep a deadline.
-// Shared with the reader, which may outlive the run when a killed tool's own
-// children still hold its output open.
-struct ToolOutput
-{
-    juce::ChildProcess process;
-    std::mutex lock;
-    std::condition_variable arrived;
-    juce::MemoryOutputStream bytes;                    // guarded by lock
-    std::chrono::steady_clock::time_point lastByteAt; // guarded by lock
-    bool closed = false;                               // guarded by lock
-
-    void readToTheEnd()
-    {
-        char byte = 0;
-
-        // One byte at a time, so that each is seen as it comes (a larger read
-        // waits until it is full).
-        while (process.readProcessOutput (&byte, 1) > 0)
-        {
-            const std::lock_guard<std::mutex> held (lock);
-            bytes.writeByte (byte);
-            lastByteAt = std::chrono::steady_clock::now();  // the waiter looks at it when its deadline comes
-        }
-
-        const std::lock_guard<std::mutex> held (lock);
-        closed = true;
-        arrived.notify_all();
-    }
-};
-
-// How long a killed tool's output may take to close; its own children may hold it
-// open for longer, and then the reader is left to them.
-constexpr std::chrono::seconds closeAfterKill { 1 };
+// A tool still running after this long has hung (pluginval's own watchdog, at
+// the hang limit, speaks well before). coreutils' timeout ends it together with
+// any children of its own, so its output closes and the read returns.
+constexpr int toolLimitSeconds = 5 * hostkit::hangLimitMs / 1000;
+constexpr int killAfterSeconds = 10;  // for a tool that ignores the polite signal
+constexpr int timedOut = 124;         // timeout's exit code when it ended the tool
+constexpr int notRun = 126, notFound = 127;
 }
 
 ToolRun runTool (const juce::StringArray& command)
 {
     ToolRun run;
-    const auto tool = std::make_shared<ToolOutput>();
+    juce::ChildProcess process;
+    juce::StringArray bounded { "timeout", "--kill-after=" + juce::String (killAfterSeconds), juce::String (toolLimitSeconds) };
+    bounded.addArray (command);
 
-    if (! tool->process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+    if (! process.start (bounded, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
     {
         run.output = "could not start " + command[0];
         return run;
     }
 
-    run.started = true;
-    tool->lastByteAt = std::chrono::steady_clock::now();
-    std::thread reader ([tool] { tool->readToTheEnd(); });
+    run.output = process.readAllProcessOutput();  // until the tool closes its output, or timeout ends it
 
-    // A tool that works prints as it goes: one silent for twice the hang limit
-    // has hung. Twice, so that a tool with a watchdog of its own set to the
-    // limit (pluginval's) reports its hang before it is killed.
-    const std::chrono::milliseconds silenceLimit { 2 * hostkit::hangLimitMs };
-    std::unique_lock<std::mutex> held (tool->lock);
-
-    while (! tool->closed && std::chrono::steady_clock::now() - tool->lastByteAt < silenceLimit)
-        tool->arrived.wait_until (held, tool->lastByteAt + silenceLimit);
-
-    if (! tool->closed)
+    if (! process.waitForProcessToFinish ((toolLimitSeconds + killAfterSeconds) * 1000 + hostkit::hangLimitMs))
     {
-        tool->process.kill();
-        tool->arrived.wait_for (held, closeAfterKill, [&] { return tool->closed; });
-        run.output = tool->bytes.toString();
-        run.output << "\n(" << command[0] << " printed nothing for " << silenceLimit.count() << " ms; killed)";
-
-        if (tool->closed)
-        {
-            held.unlock();
-            reader.join();
-        }
-        else
-        {
-            reader.detach();  // blocked on an output the tool's children still hold; it owns what it reads
-        }
-
-        return run;
-    }
-
-    run.output = tool->bytes.toString();
-    held.unlock();
-    reader.join();
-
-    if (! tool->process.waitForProcessToFinish (hostkit::hangLimitMs))
-    {
-        tool->process.kill();
+        process.kill();
         run.output << "\n(" << command[0] << " closed its output but did not exit; killed)";
         return run;
     }
 
-    run.exitCode = (int) tool->process.getExitCode();
+    const auto code = (int) process.getExitCode();
+    run.started = code != notRun && code != notFound;
+
+    if (code == timedOut)
+        run.output << "\n(" << command[0] << " ran for over " << toolLimitSeconds << " s; ended)";
+    else
+        run.exitCode = code;
+
     return run;
 }
 
