@@ -9,11 +9,11 @@
 
 #include "HostRecorder.h"
 #include "HostTestSupport.h"
-#include "PointerClick.h"
 #include "WindowCapture.h"
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace
@@ -24,11 +24,6 @@ using hosteditortest::Capture;
 
 using hosttest::blockSize;
 using hosttest::ours;
-
-// Every wait below lasts until something shows on the screen. The limit only
-// bounds a hang: a working plug-in shows it long before, however slow the machine.
-constexpr int hangLimitMs = 60000;
-constexpr int pollMs = 20;
 
 // Animation steps of the plug-in with nothing but the reels moving, after
 // which its face is at rest: more than the pointer's spring takes (26).
@@ -43,8 +38,15 @@ const IRect pointerArea { 407, 174, 93, 92 };
 const IRect onSwitchArea { 436, 272, 31, 54 };    // the switch with the lamp above it
 const IRect reelsArea { 280, 0, 96, 21 };          // turning while audio runs
 
-// What the screen shows of the editor in its window.
-Capture captureEditor (hostkit::EditorWindow& window)
+// The X window of the editor's top-level window, and the editor's area in it;
+// no window (0) before the window has one on the screen.
+struct OnScreen
+{
+    unsigned long windowId = 0;
+    IRect area;
+};
+
+OnScreen onScreen (const hostkit::EditorWindow& window)
 {
     auto* top = window.getWindow();
     auto* editor = window.getEditor();
@@ -52,9 +54,19 @@ Capture captureEditor (hostkit::EditorWindow& window)
     if (top == nullptr || editor == nullptr || top->getPeer() == nullptr)
         return {};
 
-    const auto area = top->getLocalArea (editor, editor->getLocalBounds());
-    return hosteditortest::capture ((unsigned long) (juce::pointer_sized_uint) top->getPeer()->getNativeHandle(),
-                                    area.getX(), area.getY(), area.getWidth(), area.getHeight());
+    return { (unsigned long) (juce::pointer_sized_uint) top->getPeer()->getNativeHandle(),
+             top->getLocalArea (editor, editor->getLocalBounds()) };
+}
+
+// What the screen shows of the editor in its window.
+Capture captureEditor (const hostkit::EditorWindow& window)
+{
+    const auto where = onScreen (window);
+
+    if (where.windowId == 0)
+        return {};
+
+    return hosteditortest::capture (where.windowId, where.area.getX(), where.area.getY(), where.area.getWidth(), where.area.getHeight());
 }
 
 // Mostly painted: what the plug-in's view shows before it paints is black.
@@ -64,32 +76,15 @@ bool painted (const Capture& c)
     return c.valid() && lit > (long) c.rgb.size() * 9 / 10;
 }
 
-// Runs the message loop until `done` holds, or the hang limit passes; says
-// whether it held.
-bool pumpUntil (const std::function<bool()>& done)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) hangLimitMs;
-
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-
-        hostkit::Session::pump (pollMs);
-    }
-
-    return true;
-}
-
 // Runs the message loop (and whatever `step` does between looks) until what
-// the screen shows of the editor satisfies `done`, or the hang limit passes;
-// returns the last look.
-Capture waitUntil (hostkit::EditorWindow& window, const std::function<bool (const Capture&)>& done,
-                   const std::function<void()>& step = {})
+// the screen shows of the editor satisfies `done`; returns that look, or
+// nothing if the hang limit passed first.
+std::optional<Capture> waitUntil (const hostkit::EditorWindow& window, const std::function<bool (const Capture&)>& done,
+                                  const std::function<void()>& step = {})
 {
     Capture now;
 
-    pumpUntil ([&]
+    const bool held = hostkit::Session::pumpUntil ([&]
     {
         now = captureEditor (window);
 
@@ -102,12 +97,12 @@ Capture waitUntil (hostkit::EditorWindow& window, const std::function<bool (cons
         return false;
     });
 
-    return now;
+    return held ? std::optional<Capture> (std::move (now)) : std::nullopt;
 }
 
 // The face the plug-in's view paints when it opens (an LV2 view paints its
 // first frame a while after it opens): painted, and the same at two looks.
-Capture waitForFace (hostkit::EditorWindow& window)
+std::optional<Capture> waitForFace (const hostkit::EditorWindow& window)
 {
     Capture last;
 
@@ -120,7 +115,7 @@ Capture waitForFace (hostkit::EditorWindow& window)
 }
 
 // Waits until the editor shows exactly `face`.
-Capture waitForSameFace (hostkit::EditorWindow& window, const Capture& face)
+std::optional<Capture> waitForSameFace (const hostkit::EditorWindow& window, const Capture& face)
 {
     return waitUntil (window, [&] (const Capture& now) { return now.width == face.width && now.rgb == face.rgb; });
 }
@@ -194,12 +189,18 @@ Difference difference (const Capture& a, const Capture& b, IRect area)
 // in `mustChange` and the face has come to rest. The reels turn with the
 // audio processed, so a look that finds them turned proves the plug-in's
 // animation ran a step since the last look; at rest, restSteps such steps
-// pass with nothing else changing.
-Capture waitForRest (hostkit::EditorWindow& window, juce::AudioPluginInstance& instance, Transport& transport,
-                     const Capture& before, IRect mustChange)
+// pass with nothing else changing. Nothing if either does not happen within
+// the hang limit.
+std::optional<Capture> waitForRest (const hostkit::EditorWindow& window, juce::AudioPluginInstance& instance, Transport& transport,
+                                    const Capture& before, IRect mustChange)
 {
     const auto audio = [&] { runAudio (instance, transport); };
-    auto last = waitUntil (window, [&] (const Capture& now) { return changedArea (before, now).intersects (mustChange); }, audio);
+    const auto changed = waitUntil (window, [&] (const Capture& now) { return changedArea (before, now).intersects (mustChange); }, audio);
+
+    if (! changed)
+        return std::nullopt;
+
+    auto last = *changed;
     int quietSteps = 0;
 
     return waitUntil (window, [&] (const Capture& now)
@@ -235,7 +236,10 @@ protected:
 
         if (pixels)
         {
-            firstFace = waitForFace (*window);
+            const auto face = waitForFace (*window);
+            ASSERT_TRUE (face.has_value()) << what() << ": the plug-in's view settles on a painted face; it shows "
+                                           << (painted (captureEditor (*window)) ? "one still changing" : "no painted face");
+            firstFace = *face;
             ASSERT_TRUE (painted (firstFace)) << what() << ": the plug-in's view shows its face";
         }
     }
@@ -244,10 +248,9 @@ protected:
     // the editor); false when the X server fakes no input.
     bool click (juce::Point<int> onFace) const
     {
-        auto* top = window->getWindow();
-        const auto origin = top->getLocalArea (window->getEditor(), window->getEditor()->getLocalBounds()).getPosition();
-        return hosteditortest::click ((unsigned long) (juce::pointer_sized_uint) top->getPeer()->getNativeHandle(),
-                                      origin.x + onFace.x, origin.y + onFace.y);
+        const auto where = onScreen (*window);
+        return where.windowId != 0
+               && hosteditortest::click (where.windowId, where.area.getX() + onFace.x, where.area.getY() + onFace.y);
     }
 
     bool pixels = false;
@@ -280,7 +283,9 @@ TEST_P (HostedFace, ResizesFromDesignSizeToTheLargestAndBack)
     if (pixels)
     {
         const auto again = waitForSameFace (*window, firstFace);
-        EXPECT_TRUE (changedArea (firstFace, again).isEmpty()) << what() << ": changed " << str (changedArea (firstFace, again));
+        ASSERT_TRUE (again.has_value()) << what() << ": back at the design size the face is what it was; changed "
+                                        << str (changedArea (firstFace, captureEditor (*window)));
+        EXPECT_TRUE (changedArea (firstFace, *again).isEmpty()) << what() << ": changed " << str (changedArea (firstFace, *again));
     }
 
     window->close();
@@ -325,9 +330,12 @@ TEST_P (HostedFace, ControlsFollowTheHost)
         if (! pixels)
             continue;
 
-        const auto after = waitForRest (*window, *instance, transport, before, c.mustChange);
-        const auto changed = changedArea (before, after);
         const auto label = what() + " " + c.parameter;
+        const auto rested = waitForRest (*window, *instance, transport, before, c.mustChange);
+        ASSERT_TRUE (rested.has_value()) << label << ": the change shows and the face comes to rest; changed "
+                                         << str (changedArea (before, captureEditor (*window)));
+        const auto& after = *rested;
+        const auto changed = changedArea (before, after);
 
         EXPECT_TRUE (changed.intersects (c.mustChange)) << label << ": changed " << str (changed);
 
@@ -365,10 +373,14 @@ TEST_P (HostedFace, TwoEditorsOfOneBundleAtOnce)
 
     if (pixels)
     {
-        faceA = waitForFace (*first);
+        const auto settled = waitForFace (*first);
+        ASSERT_TRUE (settled.has_value()) << what() << ": the first editor settles on a painted face";
+        faceA = *settled;
         ASSERT_TRUE (painted (faceA)) << what() << ": the first editor shows its face";
         const auto faceB = waitForSameFace (*second, faceA);
-        EXPECT_TRUE (changedArea (faceA, faceB).isEmpty()) << what() << ": the two faces differ in " << str (changedArea (faceA, faceB));
+        ASSERT_TRUE (faceB.has_value()) << what() << ": the second editor shows the first's face; they differ in "
+                                        << str (changedArea (faceA, captureEditor (*second)));
+        EXPECT_TRUE (changedArea (faceA, *faceB).isEmpty()) << what() << ": the two faces differ in " << str (changedArea (faceA, *faceB));
     }
 
     // The first closes: the second, still open, keeps being served and keeps
@@ -387,8 +399,10 @@ TEST_P (HostedFace, TwoEditorsOfOneBundleAtOnce)
 
     if (pixels)
     {
-        const auto moved = waitForRest (*second, *b, transport, beforeAir, airCapRisen);
-        const auto changed = changedArea (beforeAir, moved);
+        const auto rested = waitForRest (*second, *b, transport, beforeAir, airCapRisen);
+        ASSERT_TRUE (rested.has_value()) << what() << ": the air cap rises and the face comes to rest; changed "
+                                         << str (changedArea (beforeAir, captureEditor (*second)));
+        const auto changed = changedArea (beforeAir, *rested);
         EXPECT_TRUE (changed.intersects (airCapRisen)) << what() << ": the air cap rose; changed " << str (changed);
         EXPECT_TRUE (IRect (324, 134, 61, 165).getUnion (curveWindow).getUnion (reelsArea).contains (changed)) << what() << ": changed " << str (changed);
     }
@@ -405,7 +419,9 @@ TEST_P (HostedFace, TwoEditorsOfOneBundleAtOnce)
     if (pixels)
     {
         const auto faceC = waitForSameFace (third, faceA);
-        EXPECT_TRUE (changedArea (faceA, faceC).isEmpty()) << what() << ": changed " << str (changedArea (faceA, faceC));
+        ASSERT_TRUE (faceC.has_value()) << what() << ": a new editor shows the same face; changed "
+                                        << str (changedArea (faceA, captureEditor (third)));
+        EXPECT_TRUE (changedArea (faceA, *faceC).isEmpty()) << what() << ": changed " << str (changedArea (faceA, *faceC));
     }
 
     third.close();
@@ -431,15 +447,7 @@ TEST_P (HostedFace, OnSwitchClickHoldsWhileAudioRuns)
     // Every pixel of the area alike (changedArea bounds all changes, the turning reels' too).
     const auto same = [] (const Capture& one, const Capture& other, IRect area)
     {
-        if (! one.valid() || ! other.valid() || one.width != other.width || one.height != other.height)
-            return false;
-
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                if (one.at (x, y) != other.at (x, y))
-                    return false;
-
-        return true;
+        return one.valid() && other.valid() && ! difference (one, other, area).inside;
     };
 
     const auto brightness = [] (const Capture& c, IRect area)
@@ -467,13 +475,14 @@ TEST_P (HostedFace, OnSwitchClickHoldsWhileAudioRuns)
     // Off from the face: the lamp goes dark (half as bright at most) and
     // stays so from one capture to the next.
     ASSERT_TRUE (click (onSwitchCentre)) << what() << ": the X server fakes no input (XTEST)";
-    Capture off;
-    ASSERT_TRUE (pumpUntil ([&]
-                            {
-                                const auto previous = std::exchange (off, captureEditor (*window));
-                                return same (previous, off, lamp) && brightness (off, lampCore) < brightness (lit, lampCore) / 2.0;
-                            }))
-        << what() << ": the lamp goes dark at the click";
+    Capture previous;
+    const auto off = waitUntil (*window, [&] (const Capture& now)
+    {
+        const bool dark = same (previous, now, lamp) && brightness (now, lampCore) < brightness (lit, lampCore) / 2.0;
+        previous = now;
+        return dark;
+    });
+    ASSERT_TRUE (off.has_value()) << what() << ": the lamp goes dark at the click";
 
     // The host keeps processing: the switch holds, and the boost is gone.
     runAudio (*instance, transport);
@@ -487,22 +496,20 @@ TEST_P (HostedFace, OnSwitchClickHoldsWhileAudioRuns)
     const auto beforeSide = captureEditor (*window);
     hostkit::setNormalised (*stereo, 1.0f);
     runAudio (*instance, transport);
-    ASSERT_TRUE (pumpUntil ([&] { return ! same (beforeSide, captureEditor (*window), pointerArea); })) << what() << ": the pointer turns to Side";
-    EXPECT_TRUE (same (off, captureEditor (*window), lamp)) << what() << ": the lamp stays dark after the audio ran";
+    ASSERT_TRUE (waitUntil (*window, [&] (const Capture& now) { return ! same (beforeSide, now, pointerArea); })) << what() << ": the pointer turns to Side";
+    EXPECT_TRUE (same (*off, captureEditor (*window), lamp)) << what() << ": the lamp stays dark after the audio ran";
 
     hostkit::setNormalised (*stereo, 0.0f);
     runAudio (*instance, transport);
 
     // On again from the face.
     ASSERT_TRUE (click (onSwitchCentre)) << what();
-    ASSERT_TRUE (pumpUntil ([&] { return same (lit, captureEditor (*window), lamp); })) << what() << ": the lamp lights again";
+    ASSERT_TRUE (waitUntil (*window, [&] (const Capture& now) { return same (lit, now, lamp); })) << what() << ": the lamp lights again";
     runAudio (*instance, transport);
     EXPECT_EQ (bypass->getValue(), 0.0f) << what() << ": \"Bypass\" Off after the second click";
 
-    std::array<double, velmora::numBands> gains {};
-    gains[(std::size_t) dsptest::voice] = dsptest::boostDb;
     EXPECT_NEAR (hostkit::measureGainDb (*instance, dsptest::voiceHz, hosttest::rate48k, blockSize),
-                 measure::chainDb (gains, dsptest::voiceHz, hosttest::rate48k), dsptest::gainToleranceDb)
+                 measure::chainDb (dsptest::voiceBoost(), dsptest::voiceHz, hosttest::rate48k), dsptest::gainToleranceDb)
         << what() << ": the boost is back";
 
     window->close();
@@ -546,13 +553,14 @@ TEST_P (HostedFace, GlideAfterTheReleaseStaysInsideItsHostGesture)
 
     // Until the gesture has ended and the value is where the pointer pressed,
     // with audio running as a host runs it.
-    ASSERT_TRUE (pumpUntil ([&]
-                            {
-                                runAudio (*instance, transport);
-                                const auto changes = host.changes();
-                                return host.count (Kind::end) > 0 && host.count (Kind::end) == host.count (Kind::begin)
-                                       && ! changes.empty() && std::abs (changes.back() - target) <= onePixel;
-                            }))
+    const auto landed = [&]
+    {
+        runAudio (*instance, transport);
+        const auto changes = host.changes();
+        return host.count (Kind::end) > 0 && host.count (Kind::end) == host.count (Kind::begin)
+               && ! changes.empty() && std::abs (changes.back() - target) <= onePixel;
+    };
+    ASSERT_TRUE (hostkit::Session::pumpUntil (landed))
         << what() << ": the cap lands at " << pressedDb << " dB: " << host.describe();
 
     // Landed: the value stays put while the host goes on (a stray step would

@@ -9,6 +9,7 @@
 #include "HostTestSupport.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace
@@ -18,11 +19,15 @@ using hostkit::Format;
 using hosttest::blockSize;
 using hosttest::rate48k;
 
-// Blocks and automation steps to run, and turns of the message loop (of
-// 20 ms each) to run beside them: the editor's 60 Hz animation reads what the
-// audio thread publishes a few dozen times.
+// Blocks and automation steps to run, and how long the message loop runs
+// beside them at least: the editor's 60 Hz animation reads what the audio
+// thread publishes a few dozen times.
 constexpr int blocksToRun = 400;
-constexpr int messageLoopTurns = 30;
+constexpr int messageLoopMs = 600;
+
+// The automation thread's nap while it waits for the next block, rather than
+// spinning beside the threads it waits for.
+constexpr std::chrono::microseconds automationPoll { 200 };
 
 using HostThreads = hosttest::BundleEditorTest;
 
@@ -49,12 +54,7 @@ TEST_P (HostThreads, audioAutomationAndEditorEachOnTheirOwnThread)
 
         while (! stop)
         {
-            block.clear();
-
-            for (int ch = 0; ch < input.getNumChannels(); ++ch)
-                block.copyFrom (ch, 0, input, ch, 0, blockSize);
-
-            instance->processBlock (block, midi);
+            hostkit::processBlock (*instance, input, 0, block, midi);
             loudest = juce::jmax (loudest.load(), block.getMagnitude (0, 0, blockSize));
             ++blocks;
         }
@@ -69,7 +69,7 @@ TEST_P (HostThreads, audioAutomationAndEditorEachOnTheirOwnThread)
         for (int step = 0; ! stop; ++step)
         {
             while (! stop && changes > blocks)
-                std::this_thread::yield();
+                std::this_thread::sleep_for (automationPoll);
 
             auto* p = params[step % params.size()];
             hostkit::setNormalised (*p, (float) ((step * 7) % 11) / 10.0f);
@@ -77,8 +77,8 @@ TEST_P (HostThreads, audioAutomationAndEditorEachOnTheirOwnThread)
         }
     });
 
-    for (int turn = 0; turn < messageLoopTurns || blocks < blocksToRun || changes < blocksToRun; ++turn)
-        hostkit::Session::pump (20);
+    hostkit::Session::pump (messageLoopMs);
+    const bool ranThemAll = hostkit::Session::pumpUntil ([&] { return blocks >= blocksToRun && changes >= blocksToRun; });
 
     stop = true;
     audio.join();
@@ -86,6 +86,8 @@ TEST_P (HostThreads, audioAutomationAndEditorEachOnTheirOwnThread)
 
     window.close();
 
+    EXPECT_TRUE (ranThemAll) << what() << ": " << blocksToRun << " blocks and automation steps ran; "
+                             << blocks.load() << " blocks, " << changes.load() << " steps";
     EXPECT_GT (loudest.load(), 0.0f) << what() << ": the audio thread's blocks carried the signal";
 }
 

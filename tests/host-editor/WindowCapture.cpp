@@ -2,14 +2,12 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace hosteditortest
 {
 namespace
 {
-    // A refused request (an area off the screen) must not end the process.
-    int ignoreErrors (Display*, XErrorEvent*) { return 0; }
-
     struct Connection
     {
         Connection() : display (XOpenDisplay (nullptr)) {}
@@ -18,6 +16,9 @@ namespace
             if (display != nullptr)
                 XCloseDisplay (display);
         }
+
+        Connection (const Connection&) = delete;
+        Connection& operator= (const Connection&) = delete;
 
         Display* display;
     };
@@ -58,11 +59,8 @@ Capture capture (unsigned long windowId, int x, int y, int w, int h)
     if (c.display == nullptr || w <= 0 || h <= 0)
         return result;
 
-    XSync (c.display, False);
-    const auto previous = XSetErrorHandler (ignoreErrors);
+    // An area off the screen is refused: no image.
     XImage* image = XGetImage (c.display, (Window) windowId, x, y, (unsigned int) w, (unsigned int) h, AllPlanes, ZPixmap);
-    XSync (c.display, False);
-    XSetErrorHandler (previous);
 
     if (image == nullptr)
         return result;
@@ -85,5 +83,41 @@ Capture capture (unsigned long windowId, int x, int y, int w, int h)
     XDestroyImage (image);
     return result;
 }
-}
 
+bool click (unsigned long windowId, int x, int y)
+{
+    Connection c;
+
+    if (c.display == nullptr)
+        return false;
+
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+
+    if (! XTestQueryExtension (c.display, &eventBase, &errorBase, &major, &minor))
+        return false;
+
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+
+    if (! XTranslateCoordinates (c.display, (Window) windowId, DefaultRootWindow (c.display), x, y, &rootX, &rootY, &child))
+        return false;
+
+    // The pointer goes back where it was, so that it does not rest over the
+    // next window a test opens there.
+    Window root = 0, under = 0;
+    int wasX = 0, wasY = 0, inX = 0, inY = 0;
+    unsigned int mask = 0;
+    const bool known = XQueryPointer (c.display, DefaultRootWindow (c.display), &root, &under, &wasX, &wasY, &inX, &inY, &mask);
+
+    const auto screen = DefaultScreen (c.display);
+    XTestFakeMotionEvent (c.display, screen, rootX, rootY, CurrentTime);
+    XTestFakeButtonEvent (c.display, Button1, True, CurrentTime);
+    XTestFakeButtonEvent (c.display, Button1, False, CurrentTime);
+
+    if (known)
+        XTestFakeMotionEvent (c.display, screen, wasX, wasY, CurrentTime);
+
+    XSync (c.display, False);
+    return true;
+}
+}

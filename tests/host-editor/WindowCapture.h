@@ -1,8 +1,11 @@
 #pragma once
 
-// Reads back what the X server shows in a window, children included: the
-// only way a host-side test sees the pixels a plug-in's own view painted.
-// Kept apart from JUCE's headers because Xlib's macros clash with them.
+// Reads back what the X server shows in a window, children included, and
+// clicks in it with the pointer as a user does: the only way a host-side test
+// sees the pixels a plug-in's own view painted, or presses a control in it.
+// Kept apart from JUCE's headers because Xlib's macros clash with them. X
+// errors (a refused request) are ignored while the hosting session stands
+// (see hostkit::XConnection).
 
 #include <cstddef>
 #include <cstdint>
@@ -24,4 +27,8 @@ int screenDepth();
 
 // The area (x, y, w, h) of the window with that id; invalid when the server refuses.
 Capture capture (unsigned long windowId, int x, int y, int w, int h);
+
+// Moves the pointer to (x, y) in the window with that id and presses and
+// releases the first button there; false when the server cannot fake input.
+bool click (unsigned long windowId, int x, int y);
 }

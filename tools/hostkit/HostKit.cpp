@@ -3,8 +3,8 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace hostkit
 {
@@ -112,6 +112,21 @@ void Session::pump (int milliseconds)
     } while (juce::Time::getMillisecondCounter() < end);
 }
 
+bool Session::pumpUntil (const std::function<bool()>& done)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() - start >= (juce::uint32) hangLimitMs)
+            return false;
+
+        pump (wakeIntervalMs);
+    }
+
+    return true;
+}
+
 //==============================================================================
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
 {
@@ -162,17 +177,23 @@ void process (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& aud
     {
         const int n = juce::jmin (blockSize, audio.getNumSamples() - start);
         block.setSize (channels, n, false, false, true);
-        block.clear();
-
-        for (int ch = 0; ch < audio.getNumChannels(); ++ch)
-            block.copyFrom (ch, 0, audio, ch, start, n);
-
-        midi.clear();
-        instance.processBlock (block, midi);
+        processBlock (instance, audio, start, block, midi);
 
         for (int ch = 0; ch < audio.getNumChannels(); ++ch)
             audio.copyFrom (ch, start, block, ch, 0, n);
     }
+}
+
+void processBlock (juce::AudioPluginInstance& instance, const juce::AudioBuffer<float>& input, int start,
+                   juce::AudioBuffer<float>& block, juce::MidiBuffer& midi)
+{
+    block.clear();
+
+    for (int ch = 0; ch < input.getNumChannels(); ++ch)
+        block.copyFrom (ch, 0, input, ch, start, block.getNumSamples());
+
+    midi.clear();
+    instance.processBlock (block, midi);
 }
 
 juce::AudioBuffer<float> sine (double frequencyHz, double sampleRate, int numSamples, int channels, float amplitude)
@@ -294,17 +315,12 @@ void releaseEmbeddedWindows (juce::Component& component)
 
 // Runs the message loop until every call queued so far has run: the queue is
 // first in, first out, so a call of our own queued now runs after them all.
-void runCallsQueuedSoFar()
+// False if they have not run within the hang limit.
+bool runCallsQueuedSoFar()
 {
-    constexpr juce::uint32 hangLimitMs = 60000;
     const auto ran = std::make_shared<bool> (false);
-    const auto start = juce::Time::getMillisecondCounter();
     juce::MessageManager::callAsync ([ran] { *ran = true; });
-
-    while (! *ran && juce::Time::getMillisecondCounter() - start < hangLimitMs)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-
-    jassert (*ran);
+    return Session::pumpUntil ([ran] { return *ran; });
 }
 }
 
@@ -313,11 +329,22 @@ void EditorWindow::close()
     if (window == nullptr)
         return;
 
-    // The embedding must outlive every call it has queued.
-    if (editor != nullptr)
-        releaseEmbeddedWindows (*editor);
+    // The embedding must outlive every call it has queued (the window, once
+    // open, always holds the editor).
+    releaseEmbeddedWindows (*editor);
 
-    runCallsQueuedSoFar();
+    if (! runCallsQueuedSoFar())
+    {
+        // Deleting them now would leave those calls pointing at freed memory:
+        // the editor and its window are leaked instead, and the instance
+        // keeps its active editor, which a caller can see.
+        std::fprintf (stderr, "hostkit: the calls queued by the editor of %s did not run within %d ms; "
+                              "its editor and window are left open, not deleted\n",
+                      instance.getName().toRawUTF8(), hangLimitMs);
+        editor = nullptr;
+        juce::ignoreUnused (window.release());
+        return;
+    }
 
     window->clearContentComponent();  // deletes the editor, which tells the instance
     editor = nullptr;

@@ -11,11 +11,17 @@
 
 #include "XConnection.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace hostkit
 {
+// How long a wait for something that must happen may last. It only bounds a
+// hang: a working plug-in and host are done long before, however slow the
+// machine, so no wait depends on speed.
+constexpr int hangLimitMs = 60000;
+
 enum class Format
 {
     vst3,
@@ -55,6 +61,10 @@ public:
     // X event waits unread in a connection's queue (see XConnection::wake).
     static void pump (int milliseconds);
 
+    // Runs the message loop as pump does until `done` holds (asked before
+    // each turn of 20 ms), or until hangLimitMs have passed; says whether it held.
+    static bool pumpUntil (const std::function<bool()>& done);
+
 private:
     // Opened before JUCE opens its display. On a bare X server (xvfb-run, no
     // window manager) some window-manager atoms do not exist yet, and JUCE's
@@ -87,6 +97,13 @@ bool prepare (juce::AudioPluginInstance&, double sampleRate, int blockSize, int 
 // Runs `audio` through the prepared instance in place, in blocks of
 // `blockSize` (the block size given to prepare at most).
 void process (juce::AudioPluginInstance&, juce::AudioBuffer<float>& audio, int blockSize);
+
+// One block as a host runs it: `block` (sized to the block, with a channel
+// for every one the instance has) is filled from `input` at `start`, its
+// other channels silent, and processed with no MIDI. Allocates nothing, so a
+// host's audio thread can call it.
+void processBlock (juce::AudioPluginInstance&, const juce::AudioBuffer<float>& input, int start,
+                   juce::AudioBuffer<float>& block, juce::MidiBuffer& midi);
 
 // A sine on every channel.
 juce::AudioBuffer<float> sine (double frequencyHz, double sampleRate, int numSamples, int channels = 2, float amplitude = 0.25f);

@@ -28,28 +28,47 @@ std::string formatTestName (const ::testing::TestParamInfo<hostkit::Format>& inf
     return hostkit::formatName (info.param).toStdString();
 }
 
+namespace
+{
+// A tool still running after this long has hung (pluginval's own watchdog, at
+// the hang limit, speaks well before). coreutils' timeout ends it together with
+// any children of its own, so its output closes and the read returns.
+constexpr int toolLimitSeconds = 5 * hostkit::hangLimitMs / 1000;
+constexpr int killAfterSeconds = 10;  // for a tool that ignores the polite signal
+constexpr int timedOut = 124;         // timeout's exit code when it ended the tool
+constexpr int notRun = 126, notFound = 127;
+}
+
 ToolRun runTool (const juce::StringArray& command)
 {
     ToolRun run;
     juce::ChildProcess process;
+    juce::StringArray bounded { "timeout", "--kill-after=" + juce::String (killAfterSeconds), juce::String (toolLimitSeconds) };
+    bounded.addArray (command);
 
-    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+    if (! process.start (bounded, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
     {
         run.output = "could not start " + command[0];
         return run;
     }
 
-    run.started = true;
-    run.output = process.readAllProcessOutput();  // until the tool closes its output
+    run.output = process.readAllProcessOutput();  // until the tool closes its output, or timeout ends it
 
-    if (! process.waitForProcessToFinish (60000))
+    if (! process.waitForProcessToFinish ((toolLimitSeconds + killAfterSeconds) * 1000 + hostkit::hangLimitMs))
     {
         process.kill();
         run.output << "\n(" << command[0] << " closed its output but did not exit; killed)";
         return run;
     }
 
-    run.exitCode = (int) process.getExitCode();
+    const auto code = (int) process.getExitCode();
+    run.started = code != notRun && code != notFound;
+
+    if (code == timedOut)
+        run.output << "\n(" << command[0] << " ran for over " << toolLimitSeconds << " s; ended)";
+    else
+        run.exitCode = code;
+
     return run;
 }
 

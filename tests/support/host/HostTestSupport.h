@@ -55,6 +55,8 @@ struct ToolRun
     int exitCode = -1;    // JUCE reads a tool killed by a signal as 0: judge the output too
 };
 
+// A tool that runs for over five hang limits has hung: it is ended with its
+// children, and its output says so after what it printed.
 ToolRun runTool (const juce::StringArray& command);
 
 //==============================================================================
