@@ -18,10 +18,20 @@
 # LV2: the client writes the bypass parameter from the host's "enabled" port
 # before every block, so the parameter snaps back to the port within a block:
 # the face's ON switch and automation of "Bypass" do nothing, and a patch:Set
-# for "bypass" goes to the host with every block. Mended: the port moves the
-# parameter only when the port's value changes, and at the first block only
-# when it says disabled (a restored "Bypass" survives a session load).
-# Whichever moved last holds; run gains one int and a comparison.
+# for "bypass" goes to the host with every block. It also reads the port as
+# enabled only above 0.5, where LV2 says above zero. Mended, as LV2 defines the
+# port: while it reads zero or below, the plug-in passes audio unmodified
+# whatever "Bypass" says, and "Bypass" is set On so the face shows the unit
+# off; when it rises above zero, "Bypass" goes Off; while it stays above zero,
+# "Bypass" rules (the ON switch, automation, a restored state), and the first
+# block leaves a restored "Bypass" as it is. run gains one int and two
+# comparisons; the parameter is written only when the port moves.
+#
+# LV2: the client ignores a host's patch:Get, so a host that asks for the
+# current values (Ardour does when its generic control window opens) shows 0
+# for every parameter after a session reload. Mended: a patch:Get for the
+# plug-in sends a patch:Set for every parameter, or for the one it names, in
+# the next notify output, through the client's own lock-free change flags.
 #
 # LV2: the description document declares no unit for any parameter, so hosts
 # show the faders as bare numbers. Mended: a parameter labelled "dB" carries
@@ -87,12 +97,68 @@ _velmora_mend_client("LV2/juce_LV2_Client.cpp"
     "\"\\t\\trdf:value \" << (dynamic_cast<const RangedAudioParameter*> (&param) != nullptr ? dynamic_cast<const RangedAudioParameter*> (&param)->convertFrom0to1 (value) : value) << \" ;\\n\"")
 
 _velmora_mend_client("LV2/juce_LV2_Client.cpp"
+    "return *enabled > 0.5f;"
+    "return *enabled > 0.0f;")
+
+_velmora_mend_client("LV2/juce_LV2_Client.cpp"
     "param->setValueNotifyingHost (isEnabled ? 0.0f : 1.0f);"
-    "if (enabledPortMovesBypass (isEnabled)) param->setValueNotifyingHost (isEnabled ? 0.0f : 1.0f);")
+    "followEnabledPort (*param, isEnabled); if (! isEnabled) processor->processBlockBypassed (audio, midi); else")
 
 _velmora_mend_client("LV2/juce_LV2_Client.cpp"
     "std::atomic<bool> shouldSendStateChange { false };"
-    "std::atomic<bool> shouldSendStateChange { false }; int lastEnabledPort = -1; /* -1 before the first block, then the port as 0 or 1 */ bool enabledPortMovesBypass (bool isEnabled) noexcept { const auto moves = lastEnabledPort < 0 ? ! isEnabled : lastEnabledPort != (isEnabled ? 1 : 0); lastEnabledPort = isEnabled ? 1 : 0; return moves; }")
+    "std::atomic<bool> shouldSendStateChange { false };
+    int lastEnabledPort = -1; // -1 before the first block, then 1 while the port reads above zero, else 0
+    void followEnabledPort (AudioProcessorParameter& bypass, bool isEnabled) noexcept
+    {
+        const auto bypassOn = bypass.getValue() >= 0.5f;
+        if (! isEnabled && ! bypassOn)
+            bypass.setValueNotifyingHost (1.0f);
+        else if (isEnabled && lastEnabledPort == 0 && bypassOn)
+            bypass.setValueNotifyingHost (0.0f);
+        lastEnabledPort = isEnabled ? 1 : 0;
+    }
+    void answerPatchGet (const LV2_Atom_Event* event) noexcept
+    {
+        if (event->body.type != patchSetHelper.mLV2_ATOM__Object)
+            return;
+        const auto* object = reinterpret_cast<const LV2_Atom_Object*> (&event->body);
+        if (object->body.otype != mLV2_PATCH__Get)
+            return;
+        const LV2_Atom* subject = nullptr;
+        const LV2_Atom* property = nullptr;
+        LV2_Atom_Object_Query query[] { { patchSetHelper.mLV2_PATCH__subject, &subject },
+                                        { patchSetHelper.mLV2_PATCH__property, &property },
+                                        LV2_ATOM_OBJECT_QUERY_END };
+        lv2_atom_object_query (object, query);
+        if (! patchSetHelper.isPlugin (subject))
+            return;
+        if (property == nullptr)
+            parameters.sendToHost (0);
+        else if (property->type == patchSetHelper.mLV2_ATOM__URID)
+            parameters.sendToHost (reinterpret_cast<const LV2_Atom_URID*> (property)->body);
+    }")
+
+_velmora_mend_client("LV2/juce_LV2_Client.cpp"
+    "X (LV2_PATCH__Set)"
+    "X (LV2_PATCH__Set)
+    X (LV2_PATCH__Get)")
+
+_velmora_mend_client("LV2/juce_LV2_Client.cpp"
+    "patchSetHelper.processPatchSet (event, Callback { *this });"
+    "patchSetHelper.processPatchSet (event, Callback { *this });
+            answerPatchGet (event);")
+
+_velmora_mend_client("LV2/juce_LV2_Client.cpp"
+    "static constexpr auto newClientValue = 1 << 0,"
+    "// Marks one parameter (0: every parameter) to go to the host as a patch:Set.
+    void sendToHost (LV2_URID property) noexcept
+    {
+        for (size_t index = 0; index < indexToUridMap.size(); ++index)
+            if (property == 0 || indexToUridMap[index] == property)
+                stateCache.setValueAndBits (index, legacyParameters.getParamForIndex ((int) index)->getValue(), newClientValue);
+    }
+
+    static constexpr auto newClientValue = 1 << 0,")
 
 _velmora_mend_client("LV2/juce_LV2_Client.cpp"
     "// Avoid writing out loads of scale points for parameters with lots of steps"

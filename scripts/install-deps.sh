@@ -7,7 +7,7 @@ packages=(
     juce-modules-source
     libgtest-dev libgmock-dev libbenchmark-dev
     libpng-dev
-    lv2-dev lilv-utils sordi
+    lv2-dev lilv-utils liblilv-dev sordi
     xvfb xauth libxtst-dev
     fonts-dejavu-core
     sox
