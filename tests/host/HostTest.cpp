@@ -333,6 +333,72 @@ TEST_P (Hosted, bypassCrossfadesToTheUntouchedSignalAndBack)
     }
 }
 
+// LV2's "enabled" port as JUCE's LV2 hosting drives it (its bypass switch):
+// while it reads disabled, the unit passes audio unmodified whatever
+// "Bypass" says; a rise turns "Bypass" Off; while enabled, "Bypass" rules.
+// Voice stays at the top; each step runs 12 blocks, and the last step's
+// output is bit-dry once the 20 ms fade is over, or carries the boost.
+TEST_P (Hosted, lv2EnabledPortHoldsWhateverBypassSays)
+{
+    if (GetParam() != Format::lv2)
+        GTEST_SKIP() << "VST3 has no enabled port: its host switch is the bypass parameter itself";
+
+    constexpr int stepLength = 12 * blockSize;
+    enum Switch { hostSwitch, pluginBypass };
+    struct Step { Switch which; bool on; };
+
+    const struct
+    {
+        const char* what;
+        std::vector<Step> steps;
+        bool dry;
+    } cases[] = {
+        { "disabled, then \"Bypass\" Off", { { hostSwitch, true }, { pluginBypass, false } }, true },
+        { "disabled, then enabled", { { hostSwitch, true }, { hostSwitch, false } }, false },
+        { "enabled, then \"Bypass\" On", { { hostSwitch, false }, { pluginBypass, true } }, true },
+        { "\"Bypass\" On, then disabled", { { pluginBypass, true }, { hostSwitch, true } }, true },
+    };
+
+    const auto input = hostkit::sine (voiceHz, rate48k, stepLength);
+    std::array<double, velmora::numBands> gains {};
+    gains[(std::size_t) dsptest::voice] = boostDb;
+    const auto boosted = measure::chainDb (gains, voiceHz, rate48k);
+
+    for (const auto& c : cases)
+    {
+        auto instance = loadPrepared();
+        ASSERT_NE (instance, nullptr) << c.what;
+        hostkit::setNormalised (*ours (*instance, "Voice"), hostkit::faderToNormalised ((float) boostDb));
+        auto* bypass = ours (*instance, "Bypass");
+        auto audio = input;
+
+        for (const auto& step : c.steps)
+        {
+            hostkit::setNormalised (step.which == hostSwitch ? *instance->getBypassParameter() : *bypass, step.on ? 1.0f : 0.0f);
+            audio = input;
+            hostkit::process (*instance, audio, blockSize);
+        }
+
+        if (c.dry)
+        {
+            for (int i = bypassDryFrom (0, rate48k); i < stepLength; ++i)
+                ASSERT_EQ (audio.getSample (0, i), input.getSample (0, i)) << c.what << ": dry after the fade at sample " << i;
+
+            EXPECT_EQ (bypass->getValue(), 1.0f) << c.what << ": the face shows the unit off";
+        }
+        else
+        {
+            std::vector<float> in (input.getReadPointer (0), input.getReadPointer (0) + stepLength);
+            std::vector<float> out (audio.getReadPointer (0), audio.getReadPointer (0) + stepLength);
+            const auto half = (std::size_t) stepLength / 2;
+            const auto measured = measure::toDb (measure::amplitudeAt (out, half, out.size(), voiceHz, rate48k)
+                                                 / measure::amplitudeAt (in, half, in.size(), voiceHz, rate48k));
+            EXPECT_NEAR (measured, boosted, gainToleranceDb) << c.what << ": the EQ is back";
+            EXPECT_EQ (bypass->getValue(), 0.0f) << c.what << ": the face shows the unit on";
+        }
+    }
+}
+
 // A session saved with the unit off (its "Bypass" On) opens with it off.
 TEST_P (Hosted, stateSavedWithBypassOnRestoresBypassed)
 {
