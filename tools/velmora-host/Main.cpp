@@ -7,9 +7,11 @@
 
 #include "FilterDesign.h"
 #include "HostKit.h"
+#include "WavLength.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
 #include <complex>
 #include <iostream>
 
@@ -223,14 +225,18 @@ juce::AudioBuffer<float> testSignal()
 int render (hostkit::Session& session, hostkit::Format format, const juce::File& vst3,
             const juce::File& in, const juce::File& out, const juce::StringArray& settings)
 {
-    juce::AudioBuffer<float> audio;
+    // The file is read a block at a time as it is rendered: memory stays the
+    // same whatever its length, and whatever length its header claims.
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    juce::AudioBuffer<float> signal;
+    juce::int64 frames = 0;
     double rate = sampleRate;
 
     if (in != juce::File())
     {
         juce::AudioFormatManager formats;
         formats.registerBasicFormats();
-        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (in));
+        reader.reset (formats.createReaderFor (in));
 
         if (reader == nullptr || reader->numChannels < 1 || reader->numChannels > 2)
         {
@@ -238,13 +244,26 @@ int render (hostkit::Session& session, hostkit::Format format, const juce::File&
             return 1;
         }
 
+        const auto declared = reader->lengthInSamples;
+        frames = wavlength::framesPresent (in, *reader);
+
+        if (frames <= 0)
+        {
+            std::cerr << "no audio in " << in.getFullPathName() << ": its header declares " << declared
+                      << " frames, the file holds no complete frame\n";
+            return 1;
+        }
+
+        if (frames < declared)
+            std::cerr << "warning: " << in.getFullPathName() << ": its header declares " << declared
+                      << " frames, the file holds " << frames << "; rendering those " << frames << "\n";
+
         rate = reader->sampleRate;
-        audio.setSize (2, (int) reader->lengthInSamples);
-        reader->read (&audio, 0, (int) reader->lengthInSamples, 0, true, true);
     }
     else
     {
-        audio = testSignal();
+        signal = testSignal();
+        frames = signal.getNumSamples();
     }
 
     juce::String where, error;
@@ -263,8 +282,6 @@ int render (hostkit::Session& session, hostkit::Format format, const juce::File&
         if (! applySetting (*instance, s))
             return 1;
 
-    hostkit::process (*instance, audio, blockSize);
-
     out.deleteFile();
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::OutputStream> stream (out.createOutputStream());
@@ -277,9 +294,34 @@ int render (hostkit::Session& session, hostkit::Format format, const juce::File&
     }
 
     stream.release();  // the writer owns it now
-    writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+
+    const int channels = juce::jmax (2, instance->getTotalNumInputChannels(), instance->getTotalNumOutputChannels());
+    juce::AudioBuffer<float> input (2, blockSize), block (channels, blockSize);
+    juce::MidiBuffer midi;
+
+    for (juce::int64 start = 0; start < frames; start += blockSize)
+    {
+        const int n = (int) std::min<juce::int64> (blockSize, frames - start);
+        input.setSize (2, n, false, false, true);
+        block.setSize (channels, n, false, false, true);
+
+        if (reader != nullptr)
+            reader->read (&input, 0, n, start, true, true);
+        else
+            for (int ch = 0; ch < 2; ++ch)
+                input.copyFrom (ch, 0, signal, ch, (int) start, n);
+
+        hostkit::processBlock (*instance, input, 0, block, midi);
+
+        if (! writer->writeFromFloatArrays (block.getArrayOfReadPointers(), 2, n))
+        {
+            std::cerr << "cannot write " << out.getFullPathName() << "\n";
+            return 1;
+        }
+    }
+
     writer.reset();
-    std::cout << "wrote " << out.getFullPathName() << " (" << audio.getNumSamples() << " frames)\n";
+    std::cout << "wrote " << out.getFullPathName() << " (" << frames << " frames)\n";
     return 0;
 }
 }
