@@ -38,7 +38,7 @@ constexpr std::chrono::microseconds automationPoll { 200 };
 
 // Where the automation leaves the plug-in: faders at values the steps before
 // never take (they move in tenths of the range), Both, and the unit on.
-constexpr std::array<double, velmora::numBands> finalFadersDb { 2.0f, -2.75f, 1.25f, 3.0f, -1.75f, -0.5f };
+constexpr std::array<double, velmora::numBands> finalFadersDb { 2.0, -2.75, 1.25, 2.5, -1.75, -0.5 };
 const std::array<const char*, velmora::numBands> faderNames { "Weight", "Body", "Box", "Voice", "Bite", "Air" };
 constexpr float stereoBoth = 0.0f, bypassOff = 0.0f;
 
@@ -47,7 +47,7 @@ constexpr float stereoBoth = 0.0f, bypassOff = 0.0f;
 // measured apart from the others. One near each band but the 40 Hz shelf,
 // which the lowest tone hears on its slope.
 constexpr std::array<int, 5> toneBins { 1, 4, 13, 43, 128 };  // 93.75 Hz, 375 Hz, 1218.75 Hz, 4031.25 Hz, 12 kHz
-constexpr float toneAmplitude = 0.1f;                          // five tones and a 3 dB boost stay below full scale
+constexpr float toneAmplitude = 0.1f;                          // five tones and the boosts stay below full scale
 
 double toneHz (int bin) { return bin * rate48k / blockSize; }
 
