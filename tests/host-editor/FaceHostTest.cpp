@@ -11,6 +11,7 @@
 #include "HostTestSupport.h"
 #include "WindowCapture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -519,16 +520,25 @@ TEST_P (HostedFace, OnSwitchClickHoldsWhileAudioRuns)
 // A press beside the weight cap with the real pointer, let go at once: the
 // cap glides on to the pressed point after the release, and the host that
 // records the move is told one whole gesture holding every step of it, the
-// tail included, that ends where the cap lands. JUCE 7.0.5's LV2 client tells
-// its host of no gesture at all (its view never calls the host's touch
-// feature, and its notify port carries values only), so the LV2 bundle has no
-// gesture to check.
+// tail included, that ends right after the step that lands. The glide runs on
+// the plug-in's own 60 Hz timer, beside its view's animation on the same
+// timer thread: a glide left running after the end would move the cap at the
+// pace the reels turn. So the host then puts the fader back to 0 dB, and
+// counts the view's animation steps, not time on a clock that a loaded
+// machine stretches: through restSteps of them the cap stays where the host
+// put it and the host hears of no step of the plug-in's own. JUCE 7.0.5's LV2
+// client tells its host of no gesture at all (its view never calls the host's
+// touch feature, and its notify port carries values only), so the LV2 bundle
+// has no gesture to check.
 TEST_P (HostedFace, GlideAfterTheReleaseStaysInsideItsHostGesture)
 {
     if (GetParam() == Format::lv2)
         GTEST_SKIP() << "JUCE's LV2 hosting hears of no gestures from the plug-in's view";
 
     ASSERT_NO_FATAL_FAILURE (openOne());
+
+    if (! pixels)
+        GTEST_SKIP() << "the view's animation steps are read back from a true-colour screen only";
 
     // The weight fader's travel, window pixels: +3 dB at its top, -3 dB at its bottom.
     const IRect weightTravel { 103, 194, 23, 84 };
@@ -539,10 +549,11 @@ TEST_P (HostedFace, GlideAfterTheReleaseStaysInsideItsHostGesture)
     const auto pressedDb = rangeDb * 0.5f - rangeDb * (float) (press.y - weightTravel.getY()) / (float) weightTravel.getHeight();
     const auto target = hostkit::faderToNormalised (pressedDb);
     const auto onePixel = 1.0f / (float) weightTravel.getHeight(); // normalised
+    const auto zeroDb = hostkit::faderToNormalised (0.0f);
 
     auto* weight = ours (*instance, "Weight");
     ASSERT_NE (weight, nullptr) << what();
-    ASSERT_EQ (weight->getValue(), hostkit::faderToNormalised (0.0f)) << what() << ": the cap starts at 0 dB";
+    ASSERT_EQ (weight->getValue(), zeroDb) << what() << ": the cap starts at 0 dB";
 
     using Kind = testsupport::HostRecorder::Kind;
     testsupport::HostRecorder host (*instance, weight->getParameterIndex());
@@ -551,31 +562,41 @@ TEST_P (HostedFace, GlideAfterTheReleaseStaysInsideItsHostGesture)
     // plug-in's view turns: every step the host sees comes after the release.
     ASSERT_TRUE (click (press)) << what() << ": the X server fakes no input (XTEST)";
 
-    // Until the gesture has ended and the value is where the pointer pressed,
-    // with audio running as a host runs it.
-    const auto landed = [&]
+    // Until the host is told the gesture has ended, with audio running as a
+    // host runs it.
+    ASSERT_TRUE (hostkit::Session::pumpUntil ([&]
     {
         runAudio (*instance, transport);
-        const auto changes = host.changes();
-        return host.count (Kind::end) > 0 && host.count (Kind::end) == host.count (Kind::begin)
-               && ! changes.empty() && std::abs (changes.back() - target) <= onePixel;
-    };
-    ASSERT_TRUE (hostkit::Session::pumpUntil (landed))
-        << what() << ": the cap lands at " << pressedDb << " dB: " << host.describe();
+        return host.count (Kind::end) > 0;
+    })) << what() << ": the gesture ends: " << host.describe();
 
-    // Landed: the value stays put while the host goes on (a stray step would
-    // come within a few of the view's 60 Hz ticks).
-    constexpr int afterLandingMs = 700;
-    const auto atLanding = host.describe();
-    hostkit::Session::pump (afterLandingMs);
-    runAudio (*instance, transport);
-    EXPECT_EQ (host.describe(), atLanding) << what() << ": nothing reaches the host after the gesture's end";
+    // Where the first end stands among what the host was told.
+    const auto atEnd = host.events();
+    const auto end = std::find_if (atEnd.begin(), atEnd.end(), [] (const auto& e) { return e.kind == Kind::end; }) - atEnd.begin();
+    ASSERT_GE (end, 2) << what() << ": a begin and a step before the end: " << host.describe();
 
-    EXPECT_EQ (host.count (Kind::begin), 1) << what() << ": one press, one gesture: " << host.describe();
-    EXPECT_TRUE (host.wholeGestures()) << what() << ": every step inside the gesture, which ends after the last: " << host.describe();
-    EXPECT_GE (host.count (Kind::change), minimumTailSteps) << what() << ": the cap glides on after the release: " << host.describe();
-    EXPECT_NEAR (host.changes().back(), target, onePixel) << what() << ": landed at the pressed point";
-    EXPECT_EQ (weight->getValue(), host.changes().back()) << what() << ": the host holds the last step";
+    const auto& landing = atEnd[(std::size_t) end - 1];
+    ASSERT_EQ (landing.kind, Kind::change) << what() << ": the end comes right after a step: " << host.describe();
+    EXPECT_NEAR (landing.value, target, onePixel) << what() << ": the step before the end lands at the pressed point: " << host.describe();
+    EXPECT_EQ (weight->getValue(), landing.value) << what() << ": the host holds the landing at the end";
+    EXPECT_EQ (atEnd.front().kind, Kind::begin) << what() << ": " << host.describe();
+    EXPECT_TRUE (std::all_of (atEnd.begin() + 1, atEnd.begin() + end, [] (const auto& e) { return e.kind == Kind::change; }))
+        << what() << ": one press, one gesture, every step inside it: " << host.describe();
+    EXPECT_GE (end - 1, minimumTailSteps) << what() << ": the cap glides on after the release: " << host.describe();
+
+    // The host puts the fader back; the view's animation steps on.
+    const auto beforeReturn = captureEditor (*window);
+    hostkit::setNormalised (*weight, zeroDb);
+    const auto rested = waitForRest (*window, *instance, transport, beforeReturn, weightFaderArea);
+    ASSERT_TRUE (rested.has_value()) << what() << ": the cap shows the host's 0 dB and the face comes to rest; changed "
+                                     << str (changedArea (beforeReturn, captureEditor (*window))) << "; the host heard " << host.describe();
+
+    const auto all = host.events();
+    EXPECT_TRUE (std::all_of (all.begin() + end + 1, all.end(), [&] (const auto& e) { return e.kind != Kind::change || e.value == zeroDb; }))
+        << what() << ": after the end the host hears only its own return to 0 dB, through " << restSteps
+        << " of the view's animation steps: " << host.describe();
+    EXPECT_EQ (weight->getValue(), zeroDb) << what() << ": the fader stays where the host put it";
+    EXPECT_TRUE (host.wholeGestures()) << what() << ": " << host.describe();
 
     window->close();
 }
