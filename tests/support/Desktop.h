@@ -64,8 +64,9 @@ public:
     void drag (juce::Point<float> position, juce::ModifierKeys buttonsAndKeys = juce::ModifierKeys::leftButtonModifier);
     void release (juce::Point<float> position, juce::ModifierKeys keys = {});
     void click (juce::Point<float> position, juce::ModifierKeys keys = {}, bool rightButton = false);
-    // Two left clicks one event step apart: the framework counts the second
-    // press as a double click and calls mouseDoubleClick after its release.
+    // Two left clicks, their events a step apart: with steps well under the
+    // double-click time the framework counts the second press as a double
+    // click and calls mouseDoubleClick after its release.
     void doubleClick (juce::Point<float> position);
     // One step of a wheel (positive deltaY away from the user) with these keys down.
     void wheel (juce::Point<float> position, float deltaY, juce::ModifierKeys keys = {});
