@@ -373,8 +373,8 @@ float Selector::Knob::getLean() const
 
 void Selector::Knob::mouseDown (const juce::MouseEvent& e)
 {
-    // A double-click or an Alt-click is the slider's return to Both; the
-    // release must not step the knob on past it.
+    // An Alt-click is the slider's return to Both, and a double-click's second
+    // press is followed by it after its release: neither release steps the knob.
     pressWasReset = isDoubleClickReturnEnabled()
                     && (e.getNumberOfClicks() > 1 || e.mods.withoutMouseButtons() == juce::ModifierKeys::altModifier);
     juce::Slider::mouseDown (e);
