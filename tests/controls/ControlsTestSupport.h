@@ -23,10 +23,34 @@ namespace controlstest
 using testsupport::HostRecorder;
 
 //==============================================================================
-// A processor with a host listening to it.
+// A processor with a host listening to it. After every test, whatever it did,
+// the host must have been told each change made on the message thread (the
+// controls' changes) inside a gesture, gestures one after another and none
+// left open; automation from a host's own threads belongs to no gesture.
 class ProcessorFixture : public ::testing::Test
 {
 protected:
+    void TearDown() override
+    {
+        bool open = false;
+        int outside = 0, nested = 0;
+        for (const auto& e : host.events())
+        {
+            if (! e.onMessageThread)
+                continue;
+            if (e.kind == HostRecorder::Kind::change)
+                outside += open ? 0 : 1;
+            else if ((e.kind == HostRecorder::Kind::begin) == open)
+                ++nested; // a begin inside a gesture, or an end outside one
+            else
+                open = ! open;
+        }
+
+        EXPECT_EQ (outside, 0) << "changes outside a gesture: " << host.describe();
+        EXPECT_EQ (nested, 0) << "gestures not one after another: " << host.describe();
+        EXPECT_FALSE (open) << "a gesture left open: " << host.describe();
+    }
+
     juce::RangedAudioParameter& param (const char* id) { return *processor.apvts.getParameter (id); }
 
     // The parameter's value in its own units (dB, choice index, 0 or 1).

@@ -73,7 +73,7 @@ TEST_F (OnButtonTest, ClickFlipsBypassInOneGestureAndTheToggleFollowsAtOnce)
         changes = 0;
         const auto litBefore = button->getToggleState();
 
-        stage.pause(); // each flip a click of its own
+        // Quick clicks, which the framework counts as double and triple clicks: each flips.
         stage.press (centre);
         EXPECT_TRUE (button->isDown());
         EXPECT_EQ (button->getToggleState(), litBefore) << "nothing changes while held";
@@ -175,7 +175,6 @@ TEST_F (OnButtonTest, ZeroSizedButtonPaintsNothingHarmfulAndFinishesItsClick)
 
     // Sized down to nothing under a held press, as when the host sizes the
     // editor down: drawn pressed, and the press still ends as a click.
-    render (*button, 1.0f);
     stage.press ({ 5.0f, 5.0f });
     button->setBounds (0, 0, 0, 0);
     EXPECT_TRUE (button->isDown());
@@ -188,6 +187,7 @@ TEST_F (OnButtonTest, ZeroSizedButtonPaintsNothingHarmfulAndFinishesItsClick)
     host.clear();
     stage.pause();
     stage.click ({ 0.0f, 0.0f });
+    render (*button, 1.0f);
     EXPECT_EQ (plain (bypassID), 1.0f);
     EXPECT_EQ (host.describe(), "");
 }

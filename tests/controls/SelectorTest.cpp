@@ -386,6 +386,8 @@ TEST_F (SelectorTest, ValuesBetweenDetentsLandOnADetent)
         render (selector, 1.5f);
     }
 
+    host.clear(); // values set by code above, not by a user: no gesture is owed
+
     // From the host, off the choice grid and out of range.
     const std::pair<float, int> normalised[] { { 0.3f, mid }, { 0.8f, side }, { 0.2f, both }, { 1.7f, side }, { -0.4f, both } };
     for (const auto& [n, expected] : normalised)
