@@ -34,7 +34,7 @@ protected:
     }
 
     // A case's start: the host sets the value, and the user pauses, so the
-    // next press is no part of an earlier case's clicks.
+    // next press does not join an earlier case's clicks.
     void startAt (int index)
     {
         setFromHost (stereoID, (float) index);
