@@ -70,18 +70,6 @@ constexpr float onFontHeight = 15.0f;
 juce::Point<float> direction (float angle) { return { std::sin (angle), -std::cos (angle) }; }
 
 int detentOf (double value) { return juce::jlimit (0, numDetents - 1, juce::roundToInt (value)); }
-
-//==============================================================================
-// A double-click's return to the default value. The press before it has
-// opened the slider's drag (the host gesture) already: the return belongs to
-// that gesture, rather than to a second one JUCE would open inside it.
-void doubleClickReturn (juce::Slider& slider, bool gestureOpen, const juce::MouseEvent& e)
-{
-    if (gestureOpen && slider.isEnabled() && slider.isDoubleClickReturnEnabled())
-        slider.setValue (slider.getDoubleClickReturnValue(), juce::sendNotificationSync);
-    else
-        slider.juce::Slider::mouseDoubleClick (e);
-}
 }
 
 //==============================================================================
@@ -218,9 +206,10 @@ void Fader::mouseUp (const juce::MouseEvent& e)
 
 void Fader::mouseDoubleClick (const juce::MouseEvent& e)
 {
+    // It arrives after the second release: a glide that press started stops
+    // (its gesture ends) before the return to 0 dB, a gesture of its own.
     stopGlide();
-    glideTarget = 0.0;
-    doubleClickReturn (*this, openDrags > 0, e);
+    juce::Slider::mouseDoubleClick (e);
 }
 
 void Fader::startedDragging()
@@ -384,8 +373,8 @@ float Selector::Knob::getLean() const
 
 void Selector::Knob::mouseDown (const juce::MouseEvent& e)
 {
-    // A double-click or an Alt-click is the slider's return to Both; the
-    // release must not step the knob on past it.
+    // An Alt-click is the slider's return to Both, and a double-click's second
+    // press is followed by it after its release: neither release steps the knob.
     pressWasReset = isDoubleClickReturnEnabled()
                     && (e.getNumberOfClicks() > 1 || e.mods.withoutMouseButtons() == juce::ModifierKeys::altModifier);
     juce::Slider::mouseDown (e);
@@ -402,15 +391,6 @@ void Selector::Knob::mouseUp (const juce::MouseEvent& e)
         setValue ((double) ((juce::roundToInt (getValue()) + 1) % numDetents), juce::sendNotificationSync);
     }
 }
-
-void Selector::Knob::mouseDoubleClick (const juce::MouseEvent& e)
-{
-    doubleClickReturn (*this, dragOpen, e);
-}
-
-void Selector::Knob::startedDragging() { dragOpen = true; }
-
-void Selector::Knob::stoppedDragging() { dragOpen = false; }
 
 void Selector::Knob::paint (juce::Graphics& g)
 {

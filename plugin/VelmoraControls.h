@@ -89,10 +89,7 @@ public:
 
         void mouseDown (const juce::MouseEvent&) override;
         void mouseUp (const juce::MouseEvent&) override;
-        void mouseDoubleClick (const juce::MouseEvent&) override;
         void paint (juce::Graphics&) override;
-        void startedDragging() override;
-        void stoppedDragging() override;
         double proportionOfLengthToValue (double proportion) override;
         double valueToProportionOfLength (double value) override;
 
@@ -103,8 +100,7 @@ public:
 
     private:
         double lastProportion = 0.5;
-        bool pressWasReset = false; // the press was a double-click or an Alt-click
-        bool dragOpen = false;      // the slider's drag, and with it the host gesture, is open
+        bool pressWasReset = false; // the press was a double-click's second or an Alt-click
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Knob)
     };

@@ -87,8 +87,8 @@ TEST_F (FaderRenderTest, VectorFaderPixels)
 TEST_F (FaderRenderTest, HoveredCapIsBrighter)
 {
     setFromHost ("weight", 1.5f);
-    Window window (fader);
-    window.move ({ 29.0f, 33.0f });
+    Stage stage (fader);
+    stage.move ({ 29.0f, 33.0f });
     ASSERT_TRUE (fader.isMouseOverOrDragging());
 
     for (auto scale : renderScales)
@@ -149,8 +149,8 @@ TEST_F (SelectorRenderTest, VectorSelectorPixels)
 TEST_F (SelectorRenderTest, HoveredKnobIsBrighter)
 {
     setFromHost ("stereo", 1.0f);
-    Window window (selector);
-    window.move (centre + juce::Point<float> (0.0f, 14.0f));
+    Stage stage (selector);
+    stage.move (centre + juce::Point<float> (0.0f, 14.0f));
     ASSERT_TRUE (selector.knob.isMouseOverOrDragging());
 
     for (auto scale : renderScales)
@@ -209,11 +209,11 @@ TEST_F (OnButtonRenderTest, LitUnlitAndHoveredFills)
     for (const auto& c : cases)
     {
         setFromHost ("bypass", c.bypass);
-        std::unique_ptr<Window> window;
+        std::optional<Stage> stage;
         if (c.hover)
         {
-            window = std::make_unique<Window> (button);
-            window->move ({ 50.0f, 15.0f });
+            stage.emplace (button);
+            stage->move ({ 50.0f, 15.0f });
             ASSERT_TRUE (button.isOver());
         }
 

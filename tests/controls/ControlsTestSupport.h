@@ -1,10 +1,9 @@
 #pragma once
 
 // Shared pieces of the control tests: a processor with a host recording its
-// parameter gestures and changes (tests/support), and pointer gestures made
-// of real mouse events handed to a component's handlers; over tests/support's windows that route mouse
-// input through the desktop's mouse source (so hover and held-button states
-// are real), message pumping, and rendering a component into an image.
+// parameter gestures and changes (tests/support), a stage that puts a control
+// in a real window and sends it mouse input through the framework's own input
+// path, message pumping, and rendering a component into an image.
 
 #include "Desktop.h"
 #include "HostRecorder.h"
@@ -17,15 +16,41 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 namespace controlstest
 {
 using testsupport::HostRecorder;
 
 //==============================================================================
-// A processor with a host listening to it.
+// A processor with a host listening to it. After every test, whatever it did,
+// the host must have been told each change made on the message thread (the
+// controls' changes) inside a gesture, gestures one after another and none
+// left open; automation from a host's own threads belongs to no gesture.
 class ProcessorFixture : public ::testing::Test
 {
 protected:
+    void TearDown() override
+    {
+        bool open = false;
+        int outside = 0, nested = 0;
+        for (const auto& e : host.events())
+        {
+            if (! e.onMessageThread)
+                continue;
+            if (e.kind == HostRecorder::Kind::change)
+                outside += open ? 0 : 1;
+            else if ((e.kind == HostRecorder::Kind::begin) == open)
+                ++nested; // a begin inside a gesture, or an end outside one
+            else
+                open = ! open;
+        }
+
+        EXPECT_EQ (outside, 0) << "changes outside a gesture: " << host.describe();
+        EXPECT_EQ (nested, 0) << "gestures not one after another: " << host.describe();
+        EXPECT_FALSE (open) << "a gesture left open: " << host.describe();
+    }
+
     juce::RangedAudioParameter& param (const char* id) { return *processor.apvts.getParameter (id); }
 
     // The parameter's value in its own units (dB, choice index, 0 or 1).
@@ -44,81 +69,68 @@ protected:
 };
 
 //==============================================================================
-using testsupport::mouseEvent;
-
-// One pointer gesture on a component: real mouse events from the desktop's
-// main mouse source, handed to the component's handlers in the order the
-// framework would call them. The left button is pressed unless the keys
-// given at the press hold another button.
-class Pointer
+// A control as an editor holds it: a child of a panel that is alone in a
+// desktop window. Mouse input goes through the window's peer, so the
+// framework's own mouse source decides what reaches the control and in what
+// order, counts the clicks (a double-click arrives after the second release)
+// and tracks hover and held buttons, all by the events' own times. Positions
+// are in the control's pixels; outside the control they reach the panel, as
+// they would reach the editor.
+//
+// The window stands on the screen, clear of its edges: a fine (velocity) drag
+// that leaves the monitor has the framework move the pointer back over the
+// control, as it does for a user.
+class Stage
 {
 public:
-    explicit Pointer (juce::Component& c) : component (c) {}
-
-    void press (juce::Point<float> p, juce::ModifierKeys keys = {}, int clicks = 1)
+    explicit Stage (juce::Component& c) : control (&c)
     {
-        held = keys.isAnyMouseButtonDown() ? keys : keys.withFlags (juce::ModifierKeys::leftButtonModifier);
-        downPosition = last = p;
-        downTime = juce::Time::getCurrentTime();
-        numClicks = clicks;
-        moved = false;
-        component.mouseDown (event (p));
-
-        if (clicks > 1)
-            component.mouseDoubleClick (event (p));
+        panel.setBounds (panelPosition, panelPosition, panelSize, panelSize);
+        panel.addAndMakeVisible (c);
+        window.emplace (panel);
     }
 
-    void drag (juce::Point<float> p) { drag (p, held); }
-
-    // A drag with these keys (and the held buttons) down at this moment.
-    void drag (juce::Point<float> p, juce::ModifierKeys keys)
+    ~Stage()
     {
-        held = keys.withFlags (held.getRawFlags() & juce::ModifierKeys::allMouseButtonModifiers);
-        moved = moved || downPosition.getDistanceFrom (p) >= 4.0f;
-        last = p;
-        component.mouseDrag (event (p));
+        window.reset();
+
+        // The control may have died on the stage, as one closed mid-gesture.
+        if (auto* c = control.getComponent())
+            panel.removeChildComponent (c);
     }
 
-    void release() { release (last); }
+    void move (juce::Point<float> p) { window->move (at (p)); }
+    void press (juce::Point<float> p, juce::ModifierKeys keys = {}) { window->press (at (p), held (keys)); }
+    void drag (juce::Point<float> p, juce::ModifierKeys keys = {}) { window->drag (at (p), held (keys)); }
+    void release (juce::Point<float> p, juce::ModifierKeys keys = {}) { window->release (at (p), keys); }
+    void click (juce::Point<float> p, juce::ModifierKeys keys = {}) { window->click (at (p), keys.withoutMouseButtons(), keys.isRightButtonDown()); }
+    void doubleClick (juce::Point<float> p) { window->doubleClick (at (p)); }
+    void wheel (juce::Point<float> p, float deltaY) { window->wheel (at (p), deltaY); }
 
-    void release (juce::Point<float> p)
-    {
-        moved = moved || downPosition.getDistanceFrom (p) >= 4.0f;
-        component.mouseUp (event (p));
-    }
-
-    void click (juce::Point<float> p, juce::ModifierKeys keys = {})
-    {
-        press (p, keys);
-        release (p);
-    }
-
-    void doubleClick (juce::Point<float> p)
-    {
-        click (p);
-        press (p, {}, 2);
-        release (p);
-    }
+    // Past the double-click time on the events' clock, so the next press
+    // counts its clicks afresh.
+    void pause() { window->wait (2 * juce::MouseEvent::getDoubleClickTimeout()); }
 
 private:
-    juce::MouseEvent event (juce::Point<float> p) const
+    static constexpr int panelPosition = 100; // on the screen, off its edges
+    static constexpr int panelSize = 400;     // room for every control the tests size
+
+    juce::Point<float> at (juce::Point<float> p) const
     {
-        return mouseEvent (component, p, held, downPosition, downTime, numClicks, moved);
+        auto* c = control.getComponent();
+        return c != nullptr ? p + c->getPosition().toFloat() : p;
     }
 
-    juce::Component& component;
-    juce::ModifierKeys held;
-    juce::Point<float> downPosition, last;
-    juce::Time downTime;
-    int numClicks = 1;
-    bool moved = false;
-};
+    // The left button unless the keys hold another one, as the press goes on.
+    static juce::ModifierKeys held (juce::ModifierKeys keys)
+    {
+        return keys.isAnyMouseButtonDown() ? keys : keys.withFlags (juce::ModifierKeys::leftButtonModifier);
+    }
 
-//==============================================================================
-// A component in a window of its own, with mouse input sent through the
-// window's peer, so that the desktop's mouse source tracks it: hover and
-// held-button states then read as they do for a user.
-using Window = testsupport::DesktopWindow;
+    juce::Component::SafePointer<juce::Component> control;
+    juce::Component panel;
+    std::optional<testsupport::DesktopWindow> window;
+};
 
 using testsupport::pumpMessagesUntil;
 using testsupport::pumpPendingMessages;

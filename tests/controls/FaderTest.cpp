@@ -6,6 +6,8 @@
 
 #include "mirl/Palette.h"
 
+#include <functional>
+#include <sstream>
 #include <thread>
 
 namespace
@@ -29,8 +31,15 @@ protected:
     FaderTest() { fader.setBounds (0, 0, faderWidth, faderHeight); }
 
     float capY() const { return fader.getPositionOfValue (fader.getValue()); }
+    juce::Point<float> cap() const { return { x, capY() }; }
 
-    void startAt (double db) { setFromHost (weight, (float) db); }
+    // A case's start: the host sets the value, and the user pauses, so the
+    // next press does not join an earlier case's clicks.
+    void startAt (double db)
+    {
+        setFromHost (weight, (float) db);
+        stage.pause();
+    }
 
     // Runs a fader's glide tick by tick, as the timer would, for at most
     // maximumTicks; the number of ticks.
@@ -57,7 +66,25 @@ protected:
     }
 
     velmoraui::Fader fader { processor.apvts, weight, "Weight", "Weight: a gentle low shelf." };
+    Stage stage { fader };
 };
+
+// A host record against one with "C*" for a change of any value.
+bool recordMatches (const std::string& record, const std::string& pattern)
+{
+    std::istringstream got (record), want (pattern);
+    std::string g, w;
+
+    while (want >> w)
+    {
+        if (! (got >> g))
+            return false;
+        if (w == "C*" ? g.rfind ("C", 0) != 0 : g != w)
+            return false;
+    }
+
+    return ! (got >> g);
+}
 
 //==============================================================================
 TEST_F (FaderTest, CapPressAndReleaseKeepsTheValueExceptInsideTheSnapZone)
@@ -79,11 +106,10 @@ TEST_F (FaderTest, CapPressAndReleaseKeepsTheValueExceptInsideTheSnapZone)
     for (const auto& c : cases)
     {
         startAt (c.start);
-        Pointer pointer (fader);
         const juce::Point<float> at (x, capY() + c.offsetFromCap);
-        pointer.press (at);
+        stage.press (at);
         EXPECT_FALSE (fader.isTimerRunning()) << "a press on the cap does not glide, start " << c.start;
-        pointer.release (at);
+        stage.release (at);
 
         if (c.expected == 0.0)
         {
@@ -116,9 +142,8 @@ TEST_F (FaderTest, PressBesideTheCapGlidesThereWithEveryStepReachingTheParameter
     for (const auto& c : cases)
     {
         startAt (c.start);
-        Pointer pointer (fader);
         const juce::Point<float> at (x, capY() + c.offsetFromCap);
-        pointer.press (at);
+        stage.press (at);
         EXPECT_EQ (fader.getValue(), c.start) << "the press itself moves nothing";
         ASSERT_TRUE (fader.isTimerRunning());
         EXPECT_EQ (fader.getTimerInterval(), glideIntervalMs);
@@ -129,7 +154,7 @@ TEST_F (FaderTest, PressBesideTheCapGlidesThereWithEveryStepReachingTheParameter
         while (fader.isTimerRunning() && ticks < 1000)
         {
             if (ticks == c.releaseAfterTicks)
-                pointer.release (at);
+                stage.release (at);
 
             fader.timerCallback();
             steps.push_back (fader.getValue());
@@ -137,7 +162,7 @@ TEST_F (FaderTest, PressBesideTheCapGlidesThereWithEveryStepReachingTheParameter
         }
 
         if (c.releaseAfterTicks >= ticks)
-            pointer.release (at);
+            stage.release (at);
 
         EXPECT_EQ (ticks, c.ticks) << "ticks from " << c.start << " to " << c.target;
         EXPECT_NEAR (fader.getValue(), c.target, 1.0e-6);
@@ -173,7 +198,7 @@ TEST_F (FaderTest, GlideAfterTheReleaseStaysInsideTheGestureWhateverComesNext)
         { "a press on the cap", Then::pressOnCap, 2 },
         { "a fine drag", Then::fineDrag, 2 },
         { "an Alt-click", Then::altClick, 2 },
-        { "a double-click", Then::doubleClick, 3 },
+        { "a double-click", Then::doubleClick, 4 }, // two presses, each a glide of its own, then the return to 0
         { "a right-button drag", Then::rightDrag, 2 },
         { "the wheel", Then::wheel, 2 },
         { "an accessibility client", Then::accessibility, 2 },
@@ -187,20 +212,17 @@ TEST_F (FaderTest, GlideAfterTheReleaseStaysInsideTheGestureWhateverComesNext)
 
     for (const auto& c : cases)
     {
-        if (c.then == Then::accessibility && ! testsupport::displayAvailable())
-            continue; // a handler needs a window
-
         startAt (2.0);
         auto glider = std::make_unique<velmoraui::Fader> (processor.apvts, weight, "Weight", "");
         glider->setBounds (0, 0, faderWidth, faderHeight);
+        Stage gliderStage (*glider);
         const auto cap = [&] { return juce::Point<float> (x, glider->getPositionOfValue (glider->getValue())); };
 
-        Pointer pointer (*glider);
-        pointer.press (bottom);
+        gliderStage.press (bottom);
         glideToRest (*glider, 5);
 
         if (c.then != Then::closedWhileHeld)
-            pointer.release (bottom);
+            gliderStage.release (bottom);
 
         ASSERT_TRUE (glider->isTimerRunning()) << c.name;
         EXPECT_EQ (host.count (Kind::end), 0) << c.name << ": the glide holds the gesture open: " << host.describe();
@@ -213,58 +235,51 @@ TEST_F (FaderTest, GlideAfterTheReleaseStaysInsideTheGestureWhateverComesNext)
                 break;
 
             case Then::pressBeside:
-                pointer.click (top);
+                gliderStage.click (top);
                 expected = 3.0;
                 break;
 
             case Then::pressOnCap:
-                pointer.click (cap());
+                gliderStage.click (cap());
                 expected = midGlide;
                 break;
 
             case Then::fineDrag:
                 // The drag comes before the next tick: the old glide must not pull the cap back.
-                pointer.press (cap(), juce::ModifierKeys::ctrlModifier);
-                pointer.drag (cap() + juce::Point<float> (0.0f, 30.0f));
+                gliderStage.press (cap(), juce::ModifierKeys::ctrlModifier);
+                gliderStage.drag (cap() + juce::Point<float> (0.0f, 30.0f), juce::ModifierKeys::ctrlModifier);
                 expected = glider->getValue();
                 EXPECT_LT (expected, midGlide) << c.name;
-                pointer.release();
+                gliderStage.release (cap() + juce::Point<float> (0.0f, 30.0f));
                 break;
 
             case Then::altClick:
-                pointer.click (top, juce::ModifierKeys::altModifier);
+                gliderStage.click (top, juce::ModifierKeys::altModifier);
                 expected = 0.0;
                 break;
 
             case Then::doubleClick:
-                pointer.doubleClick (top);
+                gliderStage.doubleClick (top);
                 expected = 0.0;
                 break;
 
             case Then::rightDrag:
-                pointer.press (top, juce::ModifierKeys::rightButtonModifier);
-                pointer.drag ({ x, glider->getPositionOfValue (-1.0) });
-                pointer.release();
+                gliderStage.press (top, juce::ModifierKeys::rightButtonModifier);
+                gliderStage.drag ({ x, glider->getPositionOfValue (-1.0) }, juce::ModifierKeys::rightButtonModifier);
+                gliderStage.release ({ x, glider->getPositionOfValue (-1.0) });
                 expected = 3.0; // the glide of the press still lands on its target
                 break;
 
             case Then::wheel:
-            {
-                juce::MouseWheelDetails wheel {};
-                wheel.deltaY = -0.05f;
-                glider->mouseWheelMove (mouseEvent (*glider, cap(), {}, cap(), juce::Time::getCurrentTime(), 0, false), wheel);
+                gliderStage.wheel (cap(), -0.05f);
                 expected = glider->getValue();
                 EXPECT_LT (expected, midGlide) << c.name << ": the wheel steps from where the cap was";
                 break;
-            }
 
             case Then::accessibility:
-            {
-                const Window window (*glider);
                 glider->getAccessibilityHandler()->getValueInterface()->setValue (1.0);
                 expected = 1.0;
                 break;
-            }
 
             case Then::automation:
                 // On the message thread the attachment moves the slider at once,
@@ -306,12 +321,14 @@ TEST_F (FaderTest, ClosingTheEditorMidGlideEndsTheGesture)
                 weightFader = f;
 
         ASSERT_NE (weightFader, nullptr);
-        Pointer pointer (*weightFader);
-        const juce::Point<float> bottom ((float) weightFader->getWidth() * 0.5f, (float) weightFader->getHeight());
-        pointer.press (bottom);
+        testsupport::DesktopWindow window (*editor);
+        // The fader's lowest row, in the editor's pixels.
+        const auto bottom = weightFader->getBounds().toFloat().getRelativePoint (0.5f, 1.0f) - juce::Point<float> (0.0f, 1.0f);
+        window.press (bottom);
         if (! held)
-            pointer.release (bottom);
+            window.release (bottom);
 
+        EXPECT_EQ (weightFader->isMouseButtonDown(), held) << "the press reached the fader";
         glideToRest (*weightFader, 5);
 
         ASSERT_TRUE (weightFader->isTimerRunning());
@@ -332,20 +349,19 @@ TEST_F (FaderTest, GrabOffsetIsHeldForTheWholeDrag)
     {
         startAt (0.5);
         const auto start = capY();
-        Pointer pointer (fader);
-        pointer.press ({ x, start + offset });
+        stage.press ({ x, start + offset });
         EXPECT_NEAR (fader.getValue(), 0.5, keptTolerance) << "no jump at the press";
         EXPECT_FALSE (fader.isTimerRunning());
 
         for (auto y : pointerPath)
         {
-            pointer.drag ({ x, y });
+            stage.drag ({ x, y });
             EXPECT_EQ (fader.getTimerInterval(), glideIntervalMs);
             glideToRest();
             EXPECT_NEAR (capY(), y - offset, 1.0e-3) << "cap rests at the grab offset from the pointer, offset " << offset;
         }
 
-        pointer.release();
+        stage.release ({ x, pointerPath[std::size (pointerPath) - 1] });
         EXPECT_TRUE (host.wholeGestures()) << host.describe();
     }
 }
@@ -364,19 +380,19 @@ TEST_F (FaderTest, PlainDragEndingInsideTheSnapZoneSettlesAtExactlyZero)
     {
         startAt (c.start);
         const auto zeroY = fader.getPositionOfValue (0.0);
-        Pointer pointer (fader);
-        pointer.press ({ x, capY() });
-        pointer.drag ({ x, (capY() + zeroY) * 0.5f });
+        const juce::Point<float> end (x, zeroY + c.endOffsetFromZero);
+        stage.press (cap());
+        stage.drag ({ x, (capY() + zeroY) * 0.5f });
         fader.timerCallback();
-        pointer.drag ({ x, zeroY + c.endOffsetFromZero });
+        stage.drag (end);
 
         if (c.releaseBeforeRest)
-            pointer.release();
+            stage.release (end);
 
         glideToRest();
 
         if (! c.releaseBeforeRest)
-            pointer.release();
+            stage.release (end);
 
         EXPECT_EQ (fader.getValue(), 0.0) << "start " << c.start;
         EXPECT_EQ (plain (weight), 0.0f) << "start " << c.start;
@@ -396,14 +412,13 @@ TEST_F (FaderTest, FineDragMovesSlowlyWithoutGlideOrSnap)
     {
         startAt (0.3);
         auto y = capY();
-        Pointer pointer (fader);
-        pointer.press ({ x, y }, keys);
+        stage.press ({ x, y }, keys);
 
-        // 20-pixel moves downward until the value is inside the snap zone.
+        // 20-pixel moves downward, the keys held, until the value is inside the snap zone.
         for (int i = 0; i < 200 && fader.getValue() > snapWidthOn84 * 0.5; ++i)
         {
             y += 20.0f;
-            pointer.drag ({ x, y });
+            stage.drag ({ x, y }, keys);
             EXPECT_FALSE (fader.isTimerRunning()) << "fine moves never glide";
         }
 
@@ -411,7 +426,7 @@ TEST_F (FaderTest, FineDragMovesSlowlyWithoutGlideOrSnap)
         EXPECT_GT (v, 0.0) << "inside the snap zone yet not snapped, keys " << keys.getRawFlags();
         EXPECT_LT (v, snapWidthOn84 * 0.5);
         EXPECT_NEAR (plain (weight), v, 1.0e-6);
-        pointer.release();
+        stage.release ({ x, y }, keys);
         EXPECT_EQ (fader.getValue(), v);
         EXPECT_TRUE (host.wholeGestures()) << host.describe();
         EXPECT_EQ (host.changesOutsideGestures(), 0) << host.describe();
@@ -422,18 +437,18 @@ TEST_F (FaderTest, FineDragContinuedWithoutTheKeyIsTheSlidersAbsoluteDragAtTheGr
 {
     startAt (1.0);
     const auto grab = 4.0f;
-    Pointer pointer (fader);
-    pointer.press ({ x, capY() + grab }, juce::ModifierKeys::ctrlModifier);
-    pointer.drag ({ x, capY() + grab + 20.0f });
+    stage.press ({ x, capY() + grab }, juce::ModifierKeys::ctrlModifier);
+    stage.drag ({ x, capY() + grab + 20.0f }, juce::ModifierKeys::ctrlModifier);
 
     const auto at15 = fader.getPositionOfValue (1.5);
-    pointer.drag ({ x, at15 + grab }, {});
+    stage.drag ({ x, at15 + grab });
     EXPECT_FALSE (fader.isTimerRunning());
     EXPECT_NEAR (fader.getValue(), 1.5, keptTolerance);
 
-    pointer.drag ({ x, fader.getPositionOfValue (0.0) + grab + 1.0f }, {});
+    const juce::Point<float> nearZero (x, fader.getPositionOfValue (0.0) + grab + 1.0f);
+    stage.drag (nearZero);
     EXPECT_EQ (fader.getValue(), 0.0) << "the absolute drag snaps to zero";
-    pointer.release();
+    stage.release (nearZero);
     EXPECT_TRUE (host.wholeGestures()) << host.describe();
 }
 
@@ -445,23 +460,24 @@ TEST_F (FaderTest, AltClickAndDoubleClickReturnToZeroAndCancelTheGlide)
     {
         startAt (2.0);
         const juce::Point<float> beside (x, 96.0f);
-        Pointer pointer (fader);
-        pointer.press (beside);
-        pointer.release (beside);
+        stage.click (beside);
         glideToRest (5);
         ASSERT_TRUE (fader.isTimerRunning());
 
         if (reset == Reset::altClick)
         {
-            pointer.click ({ x, 30.0f }, juce::ModifierKeys::altModifier);
+            stage.click ({ x, 30.0f }, juce::ModifierKeys::altModifier);
             EXPECT_EQ (fader.getValue(), 0.0) << "Alt-click sets zero at once";
             EXPECT_LE (glideToRest(), 1) << "the glide has nothing left to do";
         }
         else
         {
-            pointer.press (beside, {}, 2);
+            // The click above was the first of the two: the second press
+            // glides again, and the double-click after its release stops that.
+            stage.press (beside);
+            EXPECT_TRUE (fader.isTimerRunning());
+            stage.release (beside);
             EXPECT_FALSE (fader.isTimerRunning()) << "a double-click stops the glide";
-            pointer.release (beside);
         }
 
         EXPECT_EQ (fader.getValue(), 0.0);
@@ -476,31 +492,75 @@ TEST_F (FaderTest, AltClickAndDoubleClickReturnToZeroAndCancelTheGlide)
 TEST_F (FaderTest, AltAloneResetsAndTheFollowingDragMovesNothing)
 {
     startAt (-2.0);
-    Pointer pointer (fader);
-    pointer.press ({ x, capY() }, juce::ModifierKeys::altModifier);
+    const auto alt = juce::ModifierKeys::altModifier;
+    stage.press (cap(), alt);
     EXPECT_EQ (fader.getValue(), 0.0);
-    pointer.drag ({ x, 20.0f });
-    pointer.drag ({ x, 90.0f });
+    stage.drag ({ x, 20.0f }, alt);
+    stage.drag ({ x, 90.0f }, alt);
     EXPECT_EQ (glideToRest(), 0);
     EXPECT_EQ (fader.getValue(), 0.0);
-    pointer.release();
+    stage.release ({ x, 90.0f }, alt);
     EXPECT_TRUE (host.wholeGestures()) << host.describe();
+}
+
+TEST_F (FaderTest, HostRecordsOfRealInput)
+{
+    // What a host records of each input as the framework delivers it, from
+    // +1.5 dB (0.75). A double-click arrives after its second release: each
+    // of its presses is a gesture of its own, and the return to 0 dB (0.5) a
+    // third. Alt acts at the press; the wheel is one gesture a step.
+    struct Case
+    {
+        const char* name;
+        std::function<void()> input;
+        const char* record;
+    };
+
+    const juce::Point<float> bottom (x, 96.0f);
+    const juce::Point<float> top (x, 12.0f);
+    const Case cases[] {
+        { "double-click on the cap", [&] { stage.doubleClick (cap()); }, "B E B E B C0.5 E" },
+        { "double-click beside the cap", [&] { stage.doubleClick (bottom); }, "B E B E B C0.5 E" },
+        { "Alt-click on the cap", [&] { stage.click (cap(), juce::ModifierKeys::altModifier); }, "B C0.5 E" },
+        { "Alt-click beside the cap", [&] { stage.click (bottom, juce::ModifierKeys::altModifier); }, "B C0.5 E" },
+        { "a wheel step down", [&] { stage.wheel (cap(), -0.05f); }, "B C0.7425 E" },
+        // Two glide steps reach the host inside the press's gesture; the
+        // press on the cap ends it and opens its own.
+        { "a press on the cap during a glide",
+          [&]
+          {
+              stage.click (top);
+              glideToRest (2);
+              stage.click (cap());
+          },
+          "B C* C* E B E" },
+    };
+
+    for (const auto& c : cases)
+    {
+        startAt (1.5);
+        c.input();
+        EXPECT_EQ (glideToRest(), 0) << c.name << ": nothing left gliding";
+        EXPECT_TRUE (recordMatches (host.describe(), c.record)) << c.name << ": " << host.describe() << ", not " << c.record;
+        EXPECT_TRUE (host.wholeGestures()) << c.name << ": " << host.describe();
+    }
 }
 
 TEST_F (FaderTest, RightButtonPressGlidesWhileRightDragSetsValuesDirectly)
 {
     startAt (0.0);
-    Pointer pointer (fader);
-    pointer.press ({ x, 30.0f }, juce::ModifierKeys::rightButtonModifier);
+    const auto right = juce::ModifierKeys::rightButtonModifier;
+    stage.press ({ x, 30.0f }, right);
     EXPECT_TRUE (fader.isTimerRunning());
     EXPECT_EQ (fader.getValue(), 0.0);
 
-    pointer.drag ({ x, fader.getPositionOfValue (-1.0) });
+    const juce::Point<float> atMinusOne (x, fader.getPositionOfValue (-1.0));
+    stage.drag (atMinusOne, right);
     EXPECT_NEAR (fader.getValue(), -1.0, keptTolerance) << "the right-button drag is the slider's own";
 
     glideToRest();
     EXPECT_NEAR (fader.getValue(), 3.0 - 18.0 / travel * rangeDb, 1.0e-6) << "the glide still lands on its target";
-    pointer.release();
+    stage.release (atMinusOne);
     EXPECT_TRUE (host.wholeGestures()) << host.describe();
 }
 
@@ -518,8 +578,7 @@ TEST_F (FaderTest, PadAndSnapWidthFollowTheSize)
 
         // A press a quarter of the travel from the top glides to +1.5 dB.
         startAt (0.0);
-        Pointer pointer (fader);
-        pointer.click ({ (float) c.width * 0.5f, (float) c.pad + 0.25f * (float) travelPx });
+        stage.click ({ (float) c.width * 0.5f, (float) c.pad + 0.25f * (float) travelPx });
         glideToRest();
         EXPECT_NEAR (fader.getValue(), 1.5, 1.0e-6) << "width " << c.width;
 
@@ -527,7 +586,7 @@ TEST_F (FaderTest, PadAndSnapWidthFollowTheSize)
         for (const auto& [start, snaps] : { std::pair { 0.98 * snapWidth, true }, std::pair { 1.02 * snapWidth, false } })
         {
             startAt (start);
-            pointer.click ({ 1.0f, capY() });
+            stage.click ({ 1.0f, capY() });
             EXPECT_EQ (fader.getValue() == 0.0, snaps) << "width " << c.width << ", start " << start;
         }
     }
@@ -546,8 +605,7 @@ TEST_F (FaderTest, ShortTravelsSnapNoMoreThanAFifthOfTheRangeOverTwentyPixels)
         for (const auto& [start, snaps] : { std::pair { 0.88, true }, std::pair { -0.88, true }, std::pair { 0.92, false } })
         {
             startAt (start);
-            Pointer pointer (fader);
-            pointer.click ({ 1.0f, capY() });
+            stage.click ({ 1.0f, capY() });
             EXPECT_EQ (fader.getValue() == 0.0, snaps) << c.width << "x" << c.height << ", start " << start;
             if (! snaps)
             {
@@ -560,32 +618,29 @@ TEST_F (FaderTest, ShortTravelsSnapNoMoreThanAFifthOfTheRangeOverTwentyPixels)
 TEST_F (FaderTest, WheelChangesTheValueWithoutGlideOrSnap)
 {
     startAt (0.3);
-    juce::MouseWheelDetails wheel {};
-    wheel.deltaY = -0.05f;
-    const auto e = mouseEvent (fader, { x, 54.0f }, {}, { x, 54.0f }, juce::Time::getCurrentTime(), 0, false);
-    fader.mouseWheelMove (e, wheel);
+    stage.wheel ({ x, 54.0f }, -0.05f);
     EXPECT_FALSE (fader.isTimerRunning());
     EXPECT_LT (fader.getValue(), 0.3);
     EXPECT_GT (std::abs (fader.getValue()), 0.0) << "the wheel is never snapped";
+    EXPECT_EQ (host.count (Kind::begin), 1) << "one step, one gesture: " << host.describe();
+    EXPECT_TRUE (host.wholeGestures()) << host.describe();
 }
 
 TEST_F (FaderTest, CursorShowsWhatAPressWouldDo)
 {
     startAt (0.0);
-    const auto at = [this] (float y) { return mouseEvent (fader, { x, y }, {}, { x, y }, juce::Time::getCurrentTime(), 0, false); };
-
-    fader.mouseMove (at (capY() + 9.0f));
+    stage.move ({ x, capY() + 9.0f });
     EXPECT_EQ (fader.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
-    fader.mouseMove (at (capY() + 9.5f));
+    stage.move ({ x, capY() + 9.5f });
     EXPECT_EQ (fader.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
 
-    Pointer pointer (fader);
-    pointer.press ({ x, 90.0f });
+    stage.press ({ x, 90.0f });
     EXPECT_EQ (fader.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::DraggingHandCursor));
-    pointer.release ({ x, 90.0f });
+    stage.release ({ x, 90.0f });
     EXPECT_EQ (fader.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor)) << "the cap has not arrived yet";
     glideToRest();
-    pointer.click ({ x, 90.0f });
+    stage.pause(); // the glide takes longer than a double-click
+    stage.click ({ x, 90.0f });
     EXPECT_EQ (fader.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
 }
 
@@ -594,10 +649,10 @@ TEST_F (FaderTest, FaceModeStillTakesEveryGesture)
     fader.faceMode = true;
     fader.capHalfHeight = 11.305f;
     startAt (0.0);
-    Pointer pointer (fader);
-    pointer.click ({ x, capY() + 11.0f });
+    stage.click ({ x, capY() + 11.0f });
     EXPECT_EQ (glideToRest(), 0) << "the larger grab zone counts as the cap";
-    pointer.click ({ x, capY() + 12.0f });
+    stage.pause();
+    stage.click ({ x, capY() + 12.0f });
     EXPECT_GT (glideToRest(), 0);
     EXPECT_TRUE (isBlank (render (fader, 2.0f)));
     EXPECT_EQ (fader.getTitle(), "Weight");
@@ -614,20 +669,34 @@ TEST_F (FaderTest, ZeroSizedFaderAbsorbsEveryGesture)
 
     for (const auto& c : cases)
     {
-        fader.setBounds (0, 0, c.width, c.height);
+        fader.setBounds (0, 0, faderWidth, faderHeight);
         startAt (1.25);
-        Pointer pointer (fader);
-        pointer.click ({ 0.0f, 0.0f });
-        pointer.press ({ 0.0f, 50.0f });
-        pointer.drag ({ 0.0f, -30.0f });
-        pointer.release();
-        pointer.press ({ 0.0f, 0.0f }, juce::ModifierKeys::ctrlModifier);
-        pointer.drag ({ 0.0f, 40.0f });
-        pointer.release();
+
+        // A press under way while the fader shrinks, as when the host sizes
+        // the editor down: the framework keeps sending it the drag.
+        stage.press ({ x, 90.0f });
+        fader.setBounds (0, 0, c.width, c.height);
+        stage.drag ({ x, -30.0f });
+        glideToRest (3);
+        stage.release ({ x, -30.0f });
         glideToRest();
-        pointer.press ({ 0.0f, 2.0f }, juce::ModifierKeys::rightButtonModifier);
-        pointer.drag ({ 0.0f, 7.0f });
-        pointer.release();
+
+        // Then presses on whatever is left of it.
+        const bool hasArea = c.width > 0 && c.height > 0;
+        const auto touched = fader.getValue();
+        stage.pause();
+        stage.click ({ 0.0f, 0.0f });
+        stage.pause();
+        stage.press ({ 0.0f, 50.0f });
+        stage.drag ({ 0.0f, -30.0f });
+        stage.release ({ 0.0f, -30.0f });
+        stage.press ({ 0.0f, 0.0f }, juce::ModifierKeys::ctrlModifier);
+        stage.drag ({ 0.0f, 40.0f }, juce::ModifierKeys::ctrlModifier);
+        stage.release ({ 0.0f, 40.0f });
+        glideToRest();
+        stage.press ({ 0.0f, 2.0f }, juce::ModifierKeys::rightButtonModifier);
+        stage.drag ({ 0.0f, 7.0f }, juce::ModifierKeys::rightButtonModifier);
+        stage.release ({ 0.0f, 7.0f });
         glideToRest();
 
         const auto v = fader.getValue();
@@ -635,11 +704,17 @@ TEST_F (FaderTest, ZeroSizedFaderAbsorbsEveryGesture)
         EXPECT_TRUE (std::isfinite (plain (weight))) << c.width << "x" << c.height;
         EXPECT_GE (v, -3.0);
         EXPECT_LE (v, 3.0);
+        if (! hasArea)
+        {
+            EXPECT_EQ (v, touched) << c.width << "x" << c.height << ": no press reaches a fader without area";
+        }
         EXPECT_TRUE (host.wholeGestures()) << host.describe();
+        EXPECT_EQ (host.changesOutsideGestures(), 0) << host.describe();
         render (fader, 1.0f);
 
-        pointer.doubleClick ({ 0.0f, 0.0f });
-        EXPECT_EQ (fader.getValue(), 0.0);
+        stage.pause();
+        stage.doubleClick ({ 0.0f, 0.0f });
+        EXPECT_EQ (fader.getValue(), hasArea ? 0.0 : v) << c.width << "x" << c.height;
         EXPECT_TRUE (host.wholeGestures()) << host.describe();
     }
 }
@@ -657,8 +732,8 @@ TEST_F (FaderTest, OutOfRangeAutomationIsClampedAndNeverStartsAGlide)
         EXPECT_FALSE (fader.isTimerRunning());
         render (fader, 1.0f);
 
-        Pointer pointer (fader);
-        pointer.click ({ x, capY() });
+        stage.pause();
+        stage.click (cap());
         EXPECT_NEAR (fader.getValue(), c.expected, keptTolerance);
     }
 }
@@ -672,10 +747,9 @@ TEST_F (FaderTest, NotANumberFromTheHostNeverStallsAGlide)
     const auto image = render (fader, 2.0f);
     EXPECT_EQ (describe (pixelAt (image, { x, 50.0f }, 2.0f)), describe (mirl::colours::background.darker (0.4f))) << "the slot without a cap";
 
-    Pointer pointer (fader);
-    pointer.press ({ x, 30.0f });
-    pointer.drag ({ x, 20.0f });
-    pointer.release();
+    stage.press ({ x, 30.0f });
+    stage.drag ({ x, 20.0f });
+    stage.release ({ x, 20.0f });
     EXPECT_LT (glideToRest (100), 100);
     EXPECT_NEAR (fader.getValue(), 3.0 - 8.0 / travel * rangeDb, 1.0e-6);
     EXPECT_NEAR (plain (weight), 3.0 - 8.0 / travel * rangeDb, 1.0e-6) << "the parameter is repaired";
@@ -689,33 +763,38 @@ TEST_F (FaderTest, RapidPressesAndReleasesWhileGlidingLeaveNoGestureOpen)
 {
     startAt (0.0);
     juce::Random random (42);
-    Pointer pointer (fader);
     const juce::ModifierKeys keys[] {
         {}, {}, {}, juce::ModifierKeys::ctrlModifier, juce::ModifierKeys::altModifier, juce::ModifierKeys::rightButtonModifier,
     };
 
+    // Presses a step apart: the framework counts some of them as double-clicks.
     for (int i = 0; i < 60; ++i)
     {
         const juce::Point<float> at (x, random.nextFloat() * (float) faderHeight);
 
         if (i % 13 == 12)
         {
-            pointer.doubleClick (at);
+            stage.doubleClick (at);
         }
         else
         {
-            pointer.press (at, keys[(size_t) random.nextInt (6)]);
+            const auto held = keys[(size_t) random.nextInt (6)];
+            auto end = at;
+            stage.press (at, held);
             if (random.nextBool())
-                pointer.drag ({ x, random.nextFloat() * (float) faderHeight });
-            pointer.release();
+            {
+                end = { x, random.nextFloat() * (float) faderHeight };
+                stage.drag (end, held);
+            }
+            stage.release (end);
         }
 
         for (int t = random.nextInt (3); t > 0; --t)
             fader.timerCallback();
     }
 
-    pointer.doubleClick ({ x, 100.0f });
-    pointer.click ({ x, 20.0f });
+    stage.doubleClick ({ x, 100.0f });
+    stage.click ({ x, 20.0f });
     glideToRest();
     EXPECT_NEAR (fader.getValue(), 3.0 - 8.0 / travel * rangeDb, 1.0e-6) << "the last press wins";
     EXPECT_FALSE (fader.isTimerRunning());

@@ -61,6 +61,7 @@ TEST_F (OnButtonTest, ClickFlipsBypassInOneGestureAndTheToggleFollowsAtOnce)
 {
     setFromHost (bypassID, 0.0f);
     const auto button = makeButton();
+    Stage stage (*button);
     const auto centre = button->getLocalBounds().toFloat().getCentre();
 
     struct Step { float bypassAfter; bool litAfter; const char* host; };
@@ -72,13 +73,13 @@ TEST_F (OnButtonTest, ClickFlipsBypassInOneGestureAndTheToggleFollowsAtOnce)
         changes = 0;
         const auto litBefore = button->getToggleState();
 
-        Pointer pointer (*button);
-        pointer.press (centre);
+        // Quick clicks, which the framework counts as double and triple clicks: each flips.
+        stage.press (centre);
         EXPECT_TRUE (button->isDown());
         EXPECT_EQ (button->getToggleState(), litBefore) << "nothing changes while held";
         EXPECT_EQ (host.describe(), "");
 
-        pointer.release (centre);
+        stage.release (centre);
         EXPECT_EQ (plain (bypassID), step.bypassAfter);
         EXPECT_EQ (button->getToggleState(), step.litAfter) << "the toggle follows within the click";
         EXPECT_EQ (host.describe(), step.host);
@@ -123,11 +124,12 @@ TEST_F (OnButtonTest, ClickWhileAnUpdateIsOnItsWayWritesNothing)
 {
     setFromHost (bypassID, 0.0f);
     const auto button = makeButton();
+    Stage stage (*button);
     automate (1.0f);
     host.clear();
     ASSERT_TRUE (button->getToggleState()) << "still shows the old state";
 
-    Pointer (*button).click (button->getLocalBounds().toFloat().getCentre());
+    stage.click (button->getLocalBounds().toFloat().getCentre());
     EXPECT_EQ (host.describe(), "") << "the parameter already holds what the click asks for";
 
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! button->getToggleState(); }));
@@ -138,7 +140,7 @@ TEST_F (OnButtonTest, KeyboardAndAccessibilityPressesAreClicksToo)
 {
     setFromHost (bypassID, 0.0f);
     const auto button = makeButton();
-    Window window (*button); // accessibility exists for components on screen
+    const Stage stage (*button); // accessibility exists for components on screen
     auto* handler = button->getAccessibilityHandler();
     ASSERT_NE (handler, nullptr);
     ASSERT_TRUE (handler->getActions().invoke (juce::AccessibilityActionType::press));
@@ -154,7 +156,8 @@ TEST_F (OnButtonTest, FaceModeStillTakesClicksAndTheButtonDiesCleanly)
     auto button = makeButton();
     button->faceMode = true;
     EXPECT_TRUE (isBlank (render (*button, 2.0f)));
-    Pointer (*button).click ({ 5.0f, 5.0f });
+    Stage stage (*button);
+    stage.click ({ 5.0f, 5.0f });
     EXPECT_EQ (plain (bypassID), 1.0f);
 
     // An update posted to a button that is gone by the time it arrives.
@@ -164,17 +167,28 @@ TEST_F (OnButtonTest, FaceModeStillTakesClicksAndTheButtonDiesCleanly)
     EXPECT_EQ (plain (bypassID), 0.0f);
 }
 
-TEST_F (OnButtonTest, ZeroSizedButtonPaintsNothingHarmfulAndStillFlips)
+TEST_F (OnButtonTest, ZeroSizedButtonPaintsNothingHarmfulAndFinishesItsClick)
 {
     setFromHost (bypassID, 0.0f);
     const auto button = makeButton();
+    Stage stage (*button);
+
+    // Sized down to nothing under a held press, as when the host sizes the
+    // editor down: drawn pressed, and the press still ends as a click.
+    stage.press ({ 5.0f, 5.0f });
     button->setBounds (0, 0, 0, 0);
-    render (*button, 1.0f);
-    Pointer pointer (*button);
-    pointer.press ({ 0.0f, 0.0f });
+    EXPECT_TRUE (button->isDown());
     render (*button, 3.0f);
-    pointer.release();
+    stage.release ({ 5.0f, 5.0f });
     EXPECT_EQ (plain (bypassID), 1.0f);
     EXPECT_EQ (host.describe(), "B C1 E");
+
+    // Then nothing of it is left to click.
+    host.clear();
+    stage.pause();
+    stage.click ({ 0.0f, 0.0f });
+    render (*button, 1.0f);
+    EXPECT_EQ (plain (bypassID), 1.0f);
+    EXPECT_EQ (host.describe(), "");
 }
 }

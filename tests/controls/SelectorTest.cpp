@@ -13,7 +13,7 @@ using Kind = HostRecorder::Kind;
 
 constexpr const char* stereoID = "stereo";
 constexpr int both = 0, mid = 1, side = 2;
-const juce::Point<float> knobCentre { 23.0f, 23.0f }; // in the knob of a 200 x 100 selector
+const juce::Point<float> knobCentre { 100.0f, 58.0f }; // the knob's centre in a 200 x 100 selector
 const juce::String stereoHelp { "Which part of the stereo image the six faders move. Both: the whole mix. Mid: only what is in the middle. "
                                 "Side: only the width. Click the switch to step, or click a word to go straight there." };
 const juce::String monoHelp { "A mono track has no sides, so the faders move everything." };
@@ -33,10 +33,18 @@ protected:
         selector.onChange = [this] { ++changes; };
     }
 
-    void startAt (int index) { setFromHost (stereoID, (float) index); }
+    // A case's start: the host sets the value, and the user pauses, so the
+    // next press does not join an earlier case's clicks.
+    void startAt (int index)
+    {
+        setFromHost (stereoID, (float) index);
+        stage.pause();
+    }
+
     int value() const { return juce::roundToInt (selector.knob.getValue()); }
 
     velmoraui::Selector selector { processor.apvts, stereoID };
+    Stage stage { selector };
     int changes = 0;
 };
 
@@ -74,7 +82,7 @@ TEST_F (SelectorTest, ClickStepsThroughTheDetentsButNotWithCtrlOrTheRightButton)
     {
         startAt (c.start);
         changes = 0;
-        Pointer (selector.knob).click (knobCentre, c.keys);
+        stage.click (knobCentre, c.keys);
 
         EXPECT_EQ (value(), c.expected) << "from " << c.start << ", keys " << c.keys.getRawFlags();
         EXPECT_EQ (juce::roundToInt (plain (stereoID)), c.expected);
@@ -88,18 +96,29 @@ TEST_F (SelectorTest, ClickStepsThroughTheDetentsButNotWithCtrlOrTheRightButton)
 
 TEST_F (SelectorTest, DoubleClickAndAltClickReturnToBoth)
 {
-    // The attachment's return to the default must not be followed by a click step.
-    for (const int start : { both, mid, side })
-    {
-        startAt (start);
-        Pointer (selector.knob).click (knobCentre, juce::ModifierKeys::altModifier);
-        EXPECT_EQ (value(), both) << "Alt-click from " << start;
-        EXPECT_TRUE (host.wholeGestures()) << host.describe();
+    // A double-click arrives after its second release, so its first click has
+    // stepped the knob already; the return to Both is a gesture of its own,
+    // and neither the Alt-click nor the double-click's second release steps.
+    // Both is 0, Mid 0.5 and Side 1 to the host.
+    struct Case { int start; const char* altClick; const char* doubleClick; };
+    const Case cases[] {
+        { both, "B E", "B E B C0.5 E B E B C0 E" },
+        { mid, "B C0 E", "B E B C1 E B E B C0 E" },
+        { side, "B C0 E", "B E B C0 E B E B E" },
+    };
 
-        startAt (start);
-        Pointer (selector.knob).doubleClick (knobCentre);
-        EXPECT_EQ (value(), both) << "double-click from " << start;
+    for (const auto& c : cases)
+    {
+        startAt (c.start);
+        stage.click (knobCentre, juce::ModifierKeys::altModifier);
+        EXPECT_EQ (value(), both) << "Alt-click from " << c.start;
+        EXPECT_EQ (host.describe(), c.altClick) << "Alt-click from " << c.start;
+
+        startAt (c.start);
+        stage.doubleClick (knobCentre);
+        EXPECT_EQ (value(), both) << "double-click from " << c.start;
         EXPECT_EQ (juce::roundToInt (plain (stereoID)), both);
+        EXPECT_EQ (host.describe(), c.doubleClick) << "double-click from " << c.start;
         EXPECT_TRUE (host.wholeGestures()) << host.describe();
     }
 }
@@ -121,15 +140,15 @@ TEST_F (SelectorTest, DragThresholdsFromEachDetent)
     for (const auto& c : cases)
     {
         startAt (c.start);
-        Pointer pointer (selector.knob);
-        pointer.press (knobCentre);
+        const auto end = knobCentre + juce::Point<float> (c.right, -c.up);
+        stage.press (knobCentre);
         // In small steps, then the last position, as a real drag arrives.
         for (float f = 0.25f; f < 1.0f; f += 0.25f)
-            pointer.drag (knobCentre + juce::Point<float> (c.right * f, -c.up * f));
-        pointer.drag (knobCentre + juce::Point<float> (c.right, -c.up));
+            stage.drag (knobCentre + juce::Point<float> (c.right * f, -c.up * f));
+        stage.drag (end);
         EXPECT_EQ (value(), c.expected) << "from " << c.start << ", right " << c.right << ", up " << c.up;
 
-        pointer.release();
+        stage.release (end);
         EXPECT_EQ (value(), c.expected) << "releasing after a drag does not step";
         EXPECT_EQ (juce::roundToInt (plain (stereoID)), c.expected);
         EXPECT_EQ (host.changesOutsideGestures(), 0) << host.describe();
@@ -147,24 +166,23 @@ TEST_F (SelectorTest, LeanTiltsTowardTheNextDetentWhileTheButtonIsHeld)
         { side, { { 0.0f, 0.0f, side }, { 5.5f, 0.5f, side }, { 50.0f, 1.0f, side }, { -11.0f, 1.0f, mid } } },
     };
 
-    const juce::Point<float> centre { 100.0f, 58.0f }; // the knob's centre in the selector
+    const auto centre = knobCentre;
 
     for (const auto& c : cases)
     {
         startAt (c.start);
-        Window window (selector);
-        window.move (centre);
+        stage.move (centre);
         EXPECT_EQ (selector.knob.getLean(), 0.0f) << "hovering is not holding";
-        window.press (centre);
+        stage.press (centre);
 
         for (const auto& step : c.path)
         {
-            window.drag (centre - juce::Point<float> (0.0f, step.up));
+            stage.drag (centre - juce::Point<float> (0.0f, step.up));
             EXPECT_NEAR (selector.knob.getLean(), step.lean, 1.0e-5f) << "from " << c.start << ", " << step.up << " px up";
             EXPECT_EQ (value(), step.value) << "from " << c.start << ", " << step.up << " px up";
         }
 
-        window.release (centre - juce::Point<float> (0.0f, c.path.back().up));
+        stage.release (centre - juce::Point<float> (0.0f, c.path.back().up));
         EXPECT_EQ (selector.knob.getLean(), 0.0f) << "released";
         EXPECT_EQ (value(), c.path.back().value);
         EXPECT_TRUE (host.wholeGestures()) << host.describe();
@@ -189,26 +207,32 @@ TEST_F (SelectorTest, WordsSitAroundTheKnobInVectorMode)
 
 TEST_F (SelectorTest, WordClicksSelectWithinFourPixelsAndTheEarlierWordWins)
 {
+    // Points a hundredth of a pixel inside or outside an edge: the window
+    // turns positions into screen pixels and back, which may shift them by
+    // far less than that.
     const auto grown = [this] (int i) { return selector.labelBounds (i).expanded (4.0f); };
-    const auto inset = juce::Point<float> (0.01f, 0.01f);
+    constexpr float e = 0.01f;
+    const juce::Point<float> in (e, e);
 
+    // Where a word's zone runs into the knob's box the knob, on top, takes
+    // the click; these points stay clear of it.
     struct Case { const char* what; juce::Point<float> at; int expected; };
     const Case cases[] {
         { "BOTH centre", selector.labelBounds (both).getCentre(), both },
-        { "BOTH grown top left", grown (both).getTopLeft(), both },
-        { "BOTH grown bottom right", grown (both).getBottomRight() - inset, both },
-        { "BOTH right edge", { grown (both).getRight(), 35.5f }, -1 },
-        { "BOTH beyond left", { grown (both).getX() - 0.01f, 35.5f }, -1 },
+        { "BOTH grown top left", grown (both).getTopLeft() + in, both },
+        { "BOTH grown bottom left", grown (both).getBottomLeft() + juce::Point<float> (e, -e), both },
+        { "BOTH right edge", { grown (both).getRight() + e, 30.0f }, -1 },
+        { "BOTH beyond left", { grown (both).getX() - e, 35.5f }, -1 },
         { "MID centre", selector.labelBounds (mid).getCentre(), mid },
-        { "MID grown top left", grown (mid).getTopLeft(), mid },
-        { "MID bottom edge", { 100.0f, grown (mid).getBottom() }, -1 },
-        { "MID right edge", { grown (mid).getRight(), 13.0f }, -1 },
+        { "MID grown top left", grown (mid).getTopLeft() + in, mid },
+        { "MID bottom edge", { 100.0f, grown (mid).getBottom() + e }, -1 },
+        { "MID right edge", { grown (mid).getRight() + e, 13.0f }, -1 },
         { "SIDE centre", selector.labelBounds (side).getCentre(), side },
-        { "SIDE grown bottom right", grown (side).getBottomRight() - inset, side },
-        { "SIDE right edge", { grown (side).getRight(), 35.5f }, -1 },
+        { "SIDE grown bottom right", grown (side).getBottomRight() - in, side },
+        { "SIDE right edge", { grown (side).getRight() + e, 35.5f }, -1 },
         { "BOTH over MID", { 80.0f, 24.0f }, both },
         { "MID over SIDE", { 120.0f, 24.0f }, mid },
-        { "SIDE's top left is MID's", grown (side).getTopLeft(), mid },
+        { "SIDE's top left is MID's", grown (side).getTopLeft() + in, mid },
         { "far corner", { 10.0f, 90.0f }, -1 },
     };
 
@@ -221,7 +245,8 @@ TEST_F (SelectorTest, WordClicksSelectWithinFourPixelsAndTheEarlierWordWins)
         const auto start = c.expected >= 0 ? (c.expected + 1) % 3 : mid;
         startAt (start);
         changes = 0;
-        Pointer (selector).click (c.at, keys[k++ % std::size (keys)]);
+        ASSERT_FALSE (selector.knob.getBounds().toFloat().contains (c.at)) << c.what;
+        stage.click (c.at, keys[k++ % std::size (keys)]);
 
         const auto expected = c.expected >= 0 ? c.expected : start;
         EXPECT_EQ (value(), expected) << c.what;
@@ -234,7 +259,7 @@ TEST_F (SelectorTest, WordClicksSelectWithinFourPixelsAndTheEarlierWordWins)
     }
 
     startAt (side);
-    Pointer (selector).click (selector.labelBounds (side).getCentre());
+    stage.click (selector.labelBounds (side).getCentre());
     EXPECT_EQ (host.describe(), "") << "clicking the current word writes nothing";
 }
 
@@ -258,7 +283,7 @@ TEST_F (SelectorTest, KnobPlacementInVectorMode)
 
 TEST_F (SelectorTest, FaceModeMovesTheInputAreasAndPaintsNothing)
 {
-    selector.setBounds (404, 150, 101, 115);
+    selector.setBounds (24, 50, 101, 115);
     selector.setFace (faceKnob, faceWords);
     EXPECT_EQ (selector.knob.getBounds(), faceKnob);
 
@@ -267,27 +292,27 @@ TEST_F (SelectorTest, FaceModeMovesTheInputAreasAndPaintsNothing)
     EXPECT_EQ (selector.labelBounds (-4), faceWords[0].toFloat()) << "indexes are clamped";
     EXPECT_EQ (selector.labelBounds (9), faceWords[2].toFloat());
 
-    selector.setBounds (400, 150, 101, 115);
+    selector.setBounds (20, 50, 110, 120);
     EXPECT_EQ (selector.knob.getBounds(), faceKnob) << "a later layout keeps the face's knob area";
     EXPECT_TRUE (isBlank (render (selector, 1.0f)));
     EXPECT_TRUE (isBlank (render (selector, 2.0f)));
 
     startAt (both);
-    const auto centre = faceKnob.toFloat().getCentre() - faceKnob.getPosition().toFloat();
-    Pointer (selector.knob).click (centre);
+    const auto centre = faceKnob.toFloat().getCentre();
+    stage.click (centre);
     EXPECT_EQ (value(), mid);
 
-    Pointer (selector).click ({ 106.5f, 37.0f }); // SIDE, half a pixel inside its grown right edge
+    stage.click ({ 106.5f, 37.0f }); // SIDE, half a pixel inside its grown right edge
     EXPECT_EQ (value(), side);
-    Pointer (selector).click ({ 50.0f, -3.0f }); // MID's area grown upward past the selector's edge
+    stage.click ({ 64.0f, 5.0f }); // MID's area grown to the right
     EXPECT_EQ (value(), mid);
-    Pointer (selector).click ({ 30.0f, 20.0f }); // BOTH, grown to the right
+    stage.click ({ 30.0f, 20.0f }); // BOTH, grown to the right
     EXPECT_EQ (value(), both);
 
-    Pointer drag (selector.knob);
-    drag.press (centre);
-    drag.drag (centre + juce::Point<float> (0.0f, -80.0f));
-    drag.release();
+    const auto up = centre + juce::Point<float> (0.0f, -80.0f);
+    stage.press (centre);
+    stage.drag (up);
+    stage.release (up);
     EXPECT_EQ (value(), side);
     EXPECT_TRUE (host.wholeGestures()) << host.describe();
 }
@@ -304,6 +329,7 @@ TEST_F (SelectorTest, MonoDisablesAndDimsOnlyBeforeFaceMode)
         if (c.faceFirst)
             s.setFace ({ 77, 35, 46, 46 }, faceWords);
         s.setStereo (c.isStereo);
+        Stage monoStage (s);
 
         EXPECT_EQ (s.stereo, c.isStereo);
         EXPECT_EQ (s.isEnabled(), c.isStereo);
@@ -312,12 +338,12 @@ TEST_F (SelectorTest, MonoDisablesAndDimsOnlyBeforeFaceMode)
         EXPECT_EQ (s.knob.getHelpText(), c.isStereo ? stereoHelp : monoHelp);
 
         startAt (mid);
-        Pointer (s.knob).click (knobCentre);
-        Pointer drag (s.knob);
-        drag.press (knobCentre);
-        drag.drag (knobCentre + juce::Point<float> (0.0f, -60.0f));
-        drag.release();
-        Pointer (s).click (s.labelBounds (both).getCentre());
+        const auto up = knobCentre + juce::Point<float> (0.0f, -60.0f);
+        monoStage.click (knobCentre);
+        monoStage.press (knobCentre);
+        monoStage.drag (up);
+        monoStage.release (up);
+        monoStage.click (s.labelBounds (both).getCentre());
 
         if (c.isStereo)
         {
@@ -360,6 +386,8 @@ TEST_F (SelectorTest, ValuesBetweenDetentsLandOnADetent)
         render (selector, 1.5f);
     }
 
+    host.clear(); // values set by code above, not by a user: no gesture is owed
+
     // From the host, off the choice grid and out of range.
     const std::pair<float, int> normalised[] { { 0.3f, mid }, { 0.8f, side }, { 0.2f, both }, { 1.7f, side }, { -0.4f, both } };
     for (const auto& [n, expected] : normalised)
@@ -373,21 +401,31 @@ TEST_F (SelectorTest, ValuesBetweenDetentsLandOnADetent)
 
 TEST_F (SelectorTest, ZeroSizedSelectorAbsorbsEveryGesture)
 {
-    selector.setBounds (0, 0, 0, 0);
-    EXPECT_TRUE (selector.knob.getBounds().isEmpty());
     startAt (both);
 
-    Pointer (selector.knob).click ({ 0.0f, 0.0f });
-    Pointer drag (selector.knob);
-    drag.press ({ 0.0f, 0.0f });
-    drag.drag ({ 30.0f, -30.0f });
-    drag.release();
-    Pointer (selector).click ({ 0.0f, 0.0f });
-    Pointer (selector).click ({ -5.0f, 3.0f });
+    // A drag on the knob under way while the selector shrinks to nothing, as
+    // when the host sizes the editor down: the knob keeps the drag.
+    const auto up = knobCentre + juce::Point<float> (30.0f, -30.0f);
+    stage.press (knobCentre);
+    selector.setBounds (0, 0, 0, 0);
+    EXPECT_TRUE (selector.knob.getBounds().isEmpty());
+    stage.drag (up);
+    stage.release (up);
+    const auto dragged = selector.knob.getValue();
+
+    // Then presses where it was: nothing of it is left to take them.
+    stage.pause();
+    stage.click ({ 0.0f, 0.0f });
+    stage.press ({ 0.0f, 0.0f });
+    stage.drag ({ 30.0f, -30.0f });
+    stage.release ({ 30.0f, -30.0f });
+    stage.click ({ -5.0f, 3.0f });
     render (selector, 1.0f);
 
     const auto v = selector.knob.getValue();
-    EXPECT_TRUE (v == 0.0 || v == 1.0 || v == 2.0);
+    EXPECT_TRUE (v == 0.0 || v == 1.0 || v == 2.0) << v;
+    EXPECT_EQ (v, dragged);
     EXPECT_TRUE (host.wholeGestures()) << host.describe();
+    EXPECT_EQ (host.changesOutsideGestures(), 0) << host.describe();
 }
 }

@@ -500,13 +500,10 @@ TEST (Lifetime, ClosingDuringAnEjectOrAGlide)
         editor->setClock (0.0);
         editor->pressEject();
 
-        // A press beside a cap starts that fader's glide timer.
+        // A click beside a cap, through the editor's window, starts that fader's glide timer.
         auto& fader = *editor->faders[1];
-        const juce::Point<float> below (fader.getWidth() * 0.5f, (float) fader.getHeight() - 14.0f);
-        const auto press = testsupport::mouseEvent (fader, below, juce::ModifierKeys::leftButtonModifier, below,
-                                                    juce::Time::getCurrentTime(), 1, false);
-        fader.mouseDown (press);
-        fader.mouseUp (press);
+        testsupport::DesktopWindow window (*editor);
+        window.click (fader.getBounds().toFloat().getRelativePoint (0.5f, 1.0f) - juce::Point<float> (0.0f, 14.0f));
         ASSERT_TRUE (fader.isTimerRunning()) << "the glide runs on after the release";
 
         // Let real timer ticks run for a while, then close mid-animation.

@@ -78,30 +78,38 @@ namespace
 }
 
 DesktopWindow::DesktopWindow (juce::Component& content, std::optional<juce::Point<int>> position, int millisecondsBetweenEvents)
-    : component (content), step (millisecondsBetweenEvents)
+    : component (&content), step (millisecondsBetweenEvents)
 {
     letXErrorsPass();
 
     if (position.has_value())
-        component.setTopLeftPosition (*position);
+        content.setTopLeftPosition (*position);
 
-    component.addToDesktop (0);
-    component.setVisible (true);
+    content.addToDesktop (0);
+    content.setVisible (true);
     eventClock() += 1000; // never a double click with a press in an earlier window
+
+    // The pointer arrives from outside with no button held: a window closed
+    // under a press can leave the mouse source holding it, and the source
+    // would take the next press for that one still held.
+    move ({ -1000.0f, -1000.0f });
 }
 
 DesktopWindow::~DesktopWindow()
 {
+    if (component == nullptr)
+        return;
+
     // Leave the pointer outside so no component keeps a hover state.
     move ({ -1000.0f, -1000.0f });
-    component.removeFromDesktop();
+    component->removeFromDesktop();
 }
 
 void DesktopWindow::send (juce::Point<float> position, juce::ModifierKeys mods)
 {
     juce::ModifierKeys::currentModifiers = mods;
 
-    if (auto* peer = component.getPeer())
+    if (auto* peer = component != nullptr ? component->getPeer() : nullptr)
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, mods,
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                 eventClock() += step);
@@ -133,5 +141,27 @@ void DesktopWindow::click (juce::Point<float> position, juce::ModifierKeys keys,
     press (position, keys.withFlags (rightButton ? juce::ModifierKeys::rightButtonModifier
                                                  : juce::ModifierKeys::leftButtonModifier));
     release (position, keys);
+}
+
+void DesktopWindow::doubleClick (juce::Point<float> position)
+{
+    click (position);
+    click (position);
+}
+
+void DesktopWindow::wheel (juce::Point<float> position, float deltaY, juce::ModifierKeys keys)
+{
+    juce::ModifierKeys::currentModifiers = keys.withoutMouseButtons();
+
+    juce::MouseWheelDetails details {};
+    details.deltaY = deltaY;
+
+    if (auto* peer = component != nullptr ? component->getPeer() : nullptr)
+        peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, position, eventClock() += step, details);
+}
+
+void DesktopWindow::wait (int milliseconds)
+{
+    eventClock() += milliseconds;
 }
 }

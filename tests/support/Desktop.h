@@ -47,8 +47,11 @@ juce::MouseEvent mouseEvent (juce::Component& c, juce::Point<float> position, ju
 // Puts a component in a desktop window of its own (at `position` when given)
 // and sends mouse input through the window's peer, `millisecondsBetweenEvents`
 // apart on the events' clock; a new window starts a second after the last
-// event. Positions are in the component's pixels. Keys reach mouse events
-// through the global modifier state, as the native window code keeps it.
+// event. The framework counts clicks and tells presses from long presses by
+// those times alone, so no wall-clock delay changes what it sees. Positions
+// are in the component's pixels. Keys reach mouse events through the global
+// modifier state, as the native window code keeps it. The component may die
+// before the window does, as when a host closes an editor under a held press.
 class DesktopWindow
 {
 public:
@@ -61,11 +64,20 @@ public:
     void drag (juce::Point<float> position, juce::ModifierKeys buttonsAndKeys = juce::ModifierKeys::leftButtonModifier);
     void release (juce::Point<float> position, juce::ModifierKeys keys = {});
     void click (juce::Point<float> position, juce::ModifierKeys keys = {}, bool rightButton = false);
+    // Two left clicks, their events a step apart: with steps well under the
+    // double-click time the framework counts the second press as a double
+    // click and calls mouseDoubleClick after its release.
+    void doubleClick (juce::Point<float> position);
+    // One step of a wheel (positive deltaY away from the user) with these keys down.
+    void wheel (juce::Point<float> position, float deltaY, juce::ModifierKeys keys = {});
+    // Lets time pass on the events' clock only, e.g. more than the double-click
+    // time, so the next press starts a count of clicks of its own.
+    void wait (int milliseconds);
 
 private:
     void send (juce::Point<float> position, juce::ModifierKeys mods);
 
-    juce::Component& component;
+    juce::Component::SafePointer<juce::Component> component;
     const int step;
 };
 }
