@@ -52,8 +52,8 @@ constexpr int wakeIntervalMs = 20;
 constexpr const char* hostJuceConnection = "the host's JUCE connection";
 
 // X errors that JUCE's hosting side is known to make on its own connection,
-// each for a cause that is JUCE's, not the plug-in's. None has been seen in
-// many runs of every test under load. To add one: the error's name and
+// each for a cause that is JUCE's, not the plug-in's. None was seen in ten
+// runs of the whole suite beside a -j4 build. To add one: the error's name and
 // request as the failure describes them, and what in JUCE makes it (its
 // source file and function), so that the entry can go when JUCE mends it.
 struct KnownHostError

@@ -15,8 +15,9 @@ namespace
 {
     Display* asDisplay (void* d) { return static_cast<Display*> (d); }
 
-    // The window-manager atoms that JUCE only looks up when it opens its
-    // display (juce_linux_XWindowSystem.cpp, Atoms::Atoms) and that a window
+    // The window-manager atoms that JUCE looks up without creating them
+    // (juce_linux_XWindowSystem.cpp: most in Atoms::Atoms as it opens its
+    // display, the window type as it makes a window) and that a window
     // manager would have made.
     constexpr const char* windowManagerAtoms[] {
         "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
