@@ -1,5 +1,7 @@
 #include "WindowCapture.h"
 
+#include "XErrors.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -10,11 +12,19 @@ namespace
 {
     struct Connection
     {
-        Connection() : display (XOpenDisplay (nullptr)) {}
+        Connection() : display (XOpenDisplay (nullptr))
+        {
+            xerrors::nameConnection (display, "the face tests' capture connection");
+        }
+
         ~Connection()
         {
-            if (display != nullptr)
-                XCloseDisplay (display);
+            if (display == nullptr)
+                return;
+
+            XSync (display, False);
+            xerrors::nameConnection (display, {});
+            XCloseDisplay (display);
         }
 
         Connection (const Connection&) = delete;
@@ -59,8 +69,14 @@ Capture capture (unsigned long windowId, int x, int y, int w, int h)
     if (c.display == nullptr || w <= 0 || h <= 0)
         return result;
 
-    // An area off the screen is refused: no image.
-    XImage* image = XGetImage (c.display, (Window) windowId, x, y, (unsigned int) w, (unsigned int) h, AllPlanes, ZPixmap);
+    // A window not yet shown, or an area off the screen, is refused with
+    // BadMatch (the refusal arrives within the call): no image yet, and the
+    // caller looks again.
+    XImage* image = nullptr;
+    {
+        const xerrors::Expected notShownYet { c.display, BadMatch };
+        image = XGetImage (c.display, (Window) windowId, x, y, (unsigned int) w, (unsigned int) h, AllPlanes, ZPixmap);
+    }
 
     if (image == nullptr)
         return result;

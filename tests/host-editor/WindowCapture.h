@@ -3,9 +3,9 @@
 // Reads back what the X server shows in a window, children included, and
 // clicks in it with the pointer as a user does: the only way a host-side test
 // sees the pixels a plug-in's own view painted, or presses a control in it.
-// Kept apart from JUCE's headers because Xlib's macros clash with them. X
-// errors (a refused request) are ignored while the hosting session stands
-// (see hostkit::XConnection).
+// Kept apart from JUCE's headers because Xlib's macros clash with them. Its
+// connections are named in X error descriptions; an X error they cause fails
+// the test, except the refusal of a capture (see capture).
 
 #include <cstddef>
 #include <cstdint>

@@ -1,26 +1,7 @@
 #include "Desktop.h"
 
-#include <dlfcn.h>
-
 namespace testsupport
 {
-void letXErrorsPass()
-{
-    static const bool installed = []
-    {
-        using Handler = int (*) (void*, void*);
-        using SetHandler = Handler (*) (Handler);
-
-        if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY))
-            if (auto* setHandler = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
-                setHandler ([] (void*, void*) { return 0; });
-
-        return true;
-    }();
-
-    juce::ignoreUnused (installed);
-}
-
 bool displayAvailable()
 {
     return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
@@ -80,8 +61,6 @@ namespace
 DesktopWindow::DesktopWindow (juce::Component& content, std::optional<juce::Point<int>> position, int millisecondsBetweenEvents)
     : component (&content), step (millisecondsBetweenEvents)
 {
-    letXErrorsPass();
-
     if (position.has_value())
         content.setTopLeftPosition (*position);
 

@@ -20,13 +20,6 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace testsupport
 {
-// The virtual X server runs no window manager, so some atoms the framework's
-// window code sets (WM_PROTOCOLS and friends) do not exist, and Xlib's default
-// error handler would end the process over it. A host installs a handler that
-// lets such errors pass (the framework only installs its own in stand-alone
-// apps); so do the tests. Safe to call more than once.
-void letXErrorsPass();
-
 // A display exists (the tests run under a virtual one).
 bool displayAvailable();
 

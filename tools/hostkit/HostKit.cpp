@@ -1,7 +1,10 @@
 #include "HostKit.h"
 
+#include "XErrors.h"
+
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,18 +42,48 @@ bool useLv2BundleInPrivateHome (const juce::File& bundle, const juce::File& home
 //==============================================================================
 namespace
 {
-// The running session's X connection, for the static pump.
+// The running session's X connection, for the static pump, and JUCE's.
 XConnection* sessionX11 = nullptr;
+const void* sessionJuceDisplay = nullptr;
 
 // How often the pump wakes the windows' X connections.
 constexpr int wakeIntervalMs = 20;
+
+constexpr const char* hostJuceConnection = "the host's JUCE connection";
+
+// X errors that JUCE's hosting side is known to make on its own connection,
+// each for a cause that is JUCE's, not the plug-in's. None was seen in ten
+// runs of the whole suite beside a -j4 build. To add one: the error's name and
+// request as the failure describes them, and what in JUCE makes it (its
+// source file and function), so that the entry can go when JUCE mends it.
+struct KnownHostError
+{
+    int errorCode;
+    int requestCode;
+    const char* cause;
+};
+
+constexpr std::array<KnownHostError, 0> knownHostErrors {};
+
+const KnownHostError* knownHostError (const xerrors::Error& e)
+{
+    if (e.connection != hostJuceConnection)
+        return nullptr;
+
+    for (const auto& known : knownHostErrors)
+        if (known.errorCode == e.errorCode && known.requestCode == e.requestCode)
+            return &known;
+
+    return nullptr;
+}
 }
 
 Session::Session()
-    : x11 ({ "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
-             "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
-             "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
 {
+    juceConnection.display = juceDisplay();
+    xerrors::nameConnection (juceConnection.display, hostJuceConnection);
+    sessionJuceDisplay = juceConnection.display;
+
     formatManager.addFormat (new juce::VST3PluginFormat());
     formatManager.addFormat (new juce::LV2PluginFormat());
     sessionX11 = &x11;
@@ -59,6 +92,37 @@ Session::Session()
 Session::~Session()
 {
     sessionX11 = nullptr;
+    sessionJuceDisplay = nullptr;
+}
+
+Session::NamedJuceConnection::~NamedJuceConnection()
+{
+    xerrors::nameConnection (display, {});
+}
+
+std::vector<std::string> Session::unexpectedXErrors()
+{
+    std::vector<std::string> unexpected;
+
+    if (! xerrors::record())
+        unexpected.push_back ("another X error handler had replaced the one that records them, so errors may have gone unseen");
+
+    xerrors::sync (sessionJuceDisplay);
+    const auto recorded = xerrors::takeRecorded();
+
+    for (const auto& e : recorded.errors)
+    {
+        if (const auto* known = knownHostError (e))
+            std::fprintf (stderr, "hostkit: an X error JUCE's hosting side is known to make: %s (%s)\n",
+                          xerrors::describe (e).c_str(), known->cause);
+        else
+            unexpected.push_back (xerrors::describe (e));
+    }
+
+    if (recorded.lost > 0)
+        unexpected.push_back (std::to_string (recorded.lost) + " more that came after the record was full");
+
+    return unexpected;
 }
 
 namespace

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace hostkit
@@ -37,8 +38,17 @@ juce::String formatName (Format);
 // first Session exists. Returns false if the home could not be made.
 bool useLv2BundleInPrivateHome (const juce::File& bundle, const juce::File& home);
 
+// The X display of the host's JUCE (an Xlib Display*), opened if JUCE has not
+// yet; null without a display. A loaded plug-in's JUCE has its own.
+const void* juceDisplay();
+
 // JUCE's message machinery and the format manager with the VST3 and LV2
 // formats. One per process, on the thread that will be the message thread.
+//
+// From its start every X error of the process is recorded (see XErrors.h),
+// those of the host's JUCE connection under the name "the host's JUCE
+// connection". A host that aborts on an untrapped X error would crash on any
+// of them, so a test fails on each one that unexpectedXErrors reports.
 class Session
 {
 public:
@@ -65,12 +75,29 @@ public:
     // each turn of 20 ms), or until hangLimitMs have passed; says whether it held.
     static bool pumpUntil (const std::function<bool()>& done);
 
+    // The X errors recorded since the last call, described, once the
+    // session's connections have caught up with the server; leaves out (and
+    // prints) the few that JUCE's hosting side is known to make. Errors on a
+    // loaded plug-in's own connection are never left out. Works after the
+    // session has gone too (for errors made as it closed).
+    static std::vector<std::string> unexpectedXErrors();
+
 private:
-    // Opened before JUCE opens its display. On a bare X server (xvfb-run, no
-    // window manager) some window-manager atoms do not exist yet, and JUCE's
-    // windows then fail with BadAtom: this connection interns them and keeps
-    // them for the session's life.
+    // Opened before JUCE opens its display, which then finds the atoms it
+    // looks up (see XConnection).
     XConnection x11;
+
+    // Forgets the name of JUCE's connection once JUCE has closed it.
+    struct NamedJuceConnection
+    {
+        NamedJuceConnection() = default;
+        ~NamedJuceConnection();
+        NamedJuceConnection (const NamedJuceConnection&) = delete;
+        NamedJuceConnection& operator= (const NamedJuceConnection&) = delete;
+
+        const void* display = nullptr;
+    } juceConnection;
+
     juce::ScopedJuceInitialiser_GUI juceInit;
     juce::AudioPluginFormatManager formatManager;
 };

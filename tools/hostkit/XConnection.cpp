@@ -1,5 +1,7 @@
 #include "XConnection.h"
 
+#include "XErrors.h"
+
 #include <X11/Xlib.h>
 
 #include <chrono>
@@ -13,18 +15,23 @@ namespace
 {
     Display* asDisplay (void* d) { return static_cast<Display*> (d); }
 
-    int ignoreErrors (Display*, XErrorEvent*) { return 0; }
-
-    // Xlib has one error handler for the whole process.
-    XErrorHandler handlerBefore = nullptr;
+    // The window-manager atoms that JUCE looks up without creating them
+    // (juce_linux_XWindowSystem.cpp: most in Atoms::Atoms as it opens its
+    // display, the window type as it makes a window) and that a window
+    // manager would have made.
+    constexpr const char* windowManagerAtoms[] {
+        "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
+        "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
+        "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"
+    };
 
     // Far longer than a virtual server takes to reset.
     constexpr std::chrono::seconds displayResetWait { 10 };
 }
 
-XConnection::XConnection (std::initializer_list<const char*> atoms)
+XConnection::XConnection (const char* name)
 {
-    handlerBefore = XSetErrorHandler (ignoreErrors);
+    xerrors::record();
 
     if (std::getenv ("DISPLAY") == nullptr)
         return;
@@ -44,8 +51,10 @@ XConnection::XConnection (std::initializer_list<const char*> atoms)
         std::this_thread::sleep_for (std::chrono::milliseconds (10));
     }
 
-    for (const auto* name : atoms)
-        XInternAtom (asDisplay (display), name, False);
+    xerrors::nameConnection (display, name);
+
+    for (const auto* atom : windowManagerAtoms)
+        XInternAtom (asDisplay (display), atom, False);
 
     wakeAtom = XInternAtom (asDisplay (display), "_HOSTKIT_WAKE", False);
     XFlush (asDisplay (display));
@@ -53,10 +62,13 @@ XConnection::XConnection (std::initializer_list<const char*> atoms)
 
 XConnection::~XConnection()
 {
-    if (display != nullptr)
-        XCloseDisplay (asDisplay (display));
+    if (display == nullptr)
+        return;
 
-    XSetErrorHandler (handlerBefore);
+    // Its last errors arrive as it closes, still under its name.
+    XSync (asDisplay (display), False);
+    xerrors::nameConnection (display, {});
+    XCloseDisplay (asDisplay (display));
 }
 
 void XConnection::wake (unsigned long window)
@@ -64,8 +76,11 @@ void XConnection::wake (unsigned long window)
     if (display == nullptr || window == 0)
         return;
 
-    // A window may go between finding it and sending to it: the error is ignored.
+    // Another client may destroy a window between our finding it and our
+    // sending to it or asking for its children: that BadWindow is expected,
+    // and arrives before this returns.
     auto* d = asDisplay (display);
+    const xerrors::Expected windowsGo { display, BadWindow };
     std::vector<Window> pending { (Window) window };
 
     while (! pending.empty())
@@ -91,6 +106,6 @@ void XConnection::wake (unsigned long window)
         }
     }
 
-    XFlush (d);
+    XSync (d, False);
 }
 }

@@ -1,27 +1,28 @@
 #pragma once
 
 // The host's own connection to the X server, beside the ones JUCE opens (one
-// for the host, one more inside each loaded plug-in). Kept apart from JUCE's
-// headers because Xlib's macros clash with them.
-
-#include <initializer_list>
+// for the host, one more inside each loaded plug-in, whose bundle holds a JUCE
+// of its own). Kept apart from JUCE's headers because Xlib's macros clash
+// with them.
 
 namespace hostkit
 {
 class XConnection
 {
 public:
-    // Opens the display named by DISPLAY (without one, everything here does
-    // nothing; a server resetting as its last client left is waited out) and
-    // interns `atoms` on it: they then exist for as long as the connection
-    // does, since the server cannot reset while it stands.
+    // Records X errors from now on (see xerrors::record: an error no longer
+    // ends the process, and none goes unseen), opens the display named by
+    // DISPLAY (without one, everything here does nothing; a server resetting
+    // as its last client left is waited out), and names the connection
+    // `name` in error descriptions.
     //
-    // For as long as it lives, an X error no longer ends the process: Xlib's
-    // own handler exits, and JUCE puts a handler of its own in place only in a
-    // standalone application. With other programs' windows on the same
-    // display, errors come in the ordinary course (JUCE asks about the window
-    // that has the focus just as its owner destroys it), and a host survives them.
-    explicit XConnection (std::initializer_list<const char*> atoms);
+    // On a bare X server (xvfb-run, no window manager) some window-manager
+    // atoms do not exist yet. JUCE looks them up without creating them when
+    // it opens its display and then sends None in their place, which the
+    // server refuses with BadAtom. This connection interns them first; they
+    // exist for as long as it does, since the server cannot reset while it
+    // stands. Open it before JUCE opens its display.
+    explicit XConnection (const char* name = "the host kit's own connection");
     ~XConnection();
 
     // Sends a message that nobody acts on to `window` and every window below

@@ -366,17 +366,27 @@ int main (int argc, char** argv)
     }
 
     hostkit::Session session;
-
-    if (rendering)
-        return render (session, format == "lv2" ? hostkit::Format::lv2 : hostkit::Format::vst3, vst3, in, out, settings);
-
     int result = 0;
 
-    if (format != "lv2")
-        result |= measureBands (session, hostkit::Format::vst3, vst3);
+    if (rendering)
+    {
+        result = render (session, format == "lv2" ? hostkit::Format::lv2 : hostkit::Format::vst3, vst3, in, out, settings);
+    }
+    else
+    {
+        if (format != "lv2")
+            result |= measureBands (session, hostkit::Format::vst3, vst3);
 
-    if (format != "vst3")
-        result |= measureBands (session, hostkit::Format::lv2, vst3);
+        if (format != "vst3")
+            result |= measureBands (session, hostkit::Format::lv2, vst3);
+    }
+
+    // A host that aborts on an X error would have stopped at any of these.
+    for (const auto& error : hostkit::Session::unexpectedXErrors())
+    {
+        std::cerr << "X error: " << error << "\n";
+        result = 1;
+    }
 
     return result;
 }

@@ -1,10 +1,13 @@
 // The host tests' main: a home of the process's own whose ~/.lv2 holds only
 // the built bundle (JUCE's LV2 hosting looks nowhere else that we control),
-// then JUCE's message machinery for the whole run.
+// then JUCE's message machinery for the whole run. Every test fails on the X
+// errors that came while it ran, beyond the few JUCE's hosting side is known
+// to make; the run fails on those that came as the session closed.
 
 #include <gtest/gtest.h>
 
 #include "HostTestSupport.h"
+#include "XErrorCheck.h"
 
 namespace
 {
@@ -13,7 +16,12 @@ std::unique_ptr<hostkit::Session> theSession;
 struct SessionEnvironment final : ::testing::Environment
 {
     void SetUp() override { theSession = std::make_unique<hostkit::Session>(); }
-    void TearDown() override { theSession.reset(); }
+
+    void TearDown() override
+    {
+        theSession.reset();
+        testsupport::failOnXErrors (hostkit::Session::unexpectedXErrors, "as the hosting session closed");
+    }
 };
 }
 
@@ -48,5 +56,6 @@ int main (int argc, char** argv)
     }
 
     ::testing::AddGlobalTestEnvironment (new SessionEnvironment());
+    ::testing::UnitTest::GetInstance()->listeners().Append (new testsupport::XErrorListener (hostkit::Session::unexpectedXErrors));
     return RUN_ALL_TESTS();
 }
