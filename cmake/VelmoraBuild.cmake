@@ -15,6 +15,9 @@ if(VELMORA_SANITIZER)
     endif()
     string(REPLACE "," ";" velmora_sanitizers "${VELMORA_SANITIZER}")
     add_link_options(-fsanitize=${VELMORA_SANITIZER})
+    # Line tables (not full debug information): reports give file and line
+    # and show inlined functions, which a suppression may then name.
+    add_compile_options(-g1)
     # Code that must know (VELMORA_SANITIZER_ADDRESS, _THREAD, _UNDEFINED).
     foreach(sanitizer IN LISTS velmora_sanitizers)
         string(TOUPPER "${sanitizer}" sanitizer)
