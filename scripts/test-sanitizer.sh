@@ -3,16 +3,18 @@
 # Release with the sanitizer into a folder of its own ($VELMORA_BUILD_DIR,
 # default build-<sanitizer>, e.g. build-address-undefined) and runs CTest
 # under a virtual display. Any sanitizer report (an address error, a leak,
-# undefined behaviour, a data race) fails the test that made it.
-#   scripts/test-sanitizer.sh address|undefined|thread|address,undefined
+# undefined behaviour, a data race) fails the test that made it. Further
+# arguments go to CMake when it configures, e.g. -DVELMORA_VALIDATORS_DIR=...
+#   scripts/test-sanitizer.sh address|undefined|thread|address,undefined [CMAKE_ARG...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 sanitizer=${1:-}
+shift || true
 case "$sanitizer" in
     address | undefined | thread | address,undefined) ;;
     *)
-        echo "usage: $0 address|undefined|thread|address,undefined" >&2
+        echo "usage: $0 address|undefined|thread|address,undefined [CMAKE_ARG...]" >&2
         exit 2
         ;;
 esac
@@ -24,7 +26,7 @@ jobs=${VELMORA_JOBS:-$(nproc)}
 
 # The benchmarks measure nothing useful with a sanitizer; they are left out.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DVELMORA_SANITIZER="$sanitizer" -DVELMORA_BUILD_BENCHMARKS=OFF
+    -DVELMORA_SANITIZER="$sanitizer" -DVELMORA_BUILD_BENCHMARKS=OFF "$@"
 cmake --build "$build" --parallel "$jobs"
 
 # The first report ends the process with a failure, even one that would
