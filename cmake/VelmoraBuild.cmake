@@ -2,24 +2,37 @@
 # code, optional sanitizers, and the way a target borrows the plug-in's
 # shared code (JUCE modules compiled once, with the plug-in's settings).
 
-set(VELMORA_SANITIZER "" CACHE STRING "Build with a sanitizer: address, undefined or thread (empty for none)")
-set_property(CACHE VELMORA_SANITIZER PROPERTY STRINGS "" address undefined thread)
+set(VELMORA_SANITIZER "" CACHE STRING
+    "Build with a sanitizer: address, undefined, thread or address,undefined (empty for none)")
+set_property(CACHE VELMORA_SANITIZER PROPERTY STRINGS "" address undefined thread "address,undefined")
 
+# The sanitizers of the build, as a list (address;undefined).
+set(velmora_sanitizers "")
 if(VELMORA_SANITIZER)
-    if(NOT VELMORA_SANITIZER MATCHES "^(address|undefined|thread)$")
-        message(FATAL_ERROR "VELMORA_SANITIZER must be address, undefined or thread, not '${VELMORA_SANITIZER}'")
+    if(NOT VELMORA_SANITIZER MATCHES "^(address|undefined|thread|address,undefined)$")
+        message(FATAL_ERROR
+            "VELMORA_SANITIZER must be address, undefined, thread or address,undefined, not '${VELMORA_SANITIZER}'")
     endif()
+    string(REPLACE "," ";" velmora_sanitizers "${VELMORA_SANITIZER}")
     add_link_options(-fsanitize=${VELMORA_SANITIZER})
+    # Line tables (not full debug information): reports give file and line
+    # and show inlined functions, which a suppression may then name.
+    add_compile_options(-g1)
     # Code that must know (VELMORA_SANITIZER_ADDRESS, _THREAD, _UNDEFINED).
-    string(TOUPPER "${VELMORA_SANITIZER}" sanitizer)
-    add_compile_definitions(VELMORA_SANITIZER_${sanitizer}=1)
-    # The undefined-behaviour checks go on our own code only (see
+    foreach(sanitizer IN LISTS velmora_sanitizers)
+        string(TOUPPER "${sanitizer}" sanitizer)
+        add_compile_definitions(VELMORA_SANITIZER_${sanitizer}=1)
+    endforeach()
+    # The address and thread sanitizers see everything, JUCE included. The
+    # undefined-behaviour checks go on our own code only (see
     # velmora_warnings below): JUCE 7.0.5's modules hold undefined behaviour
     # of their own (its GIF loader indexes before its table when it builds the
     # standard cursors), which is not ours to mend and would stop every run.
-    if(NOT VELMORA_SANITIZER STREQUAL "undefined")
-        add_compile_options(-fsanitize=${VELMORA_SANITIZER} -fno-omit-frame-pointer)
-    endif()
+    foreach(sanitizer IN ITEMS address thread)
+        if(sanitizer IN_LIST velmora_sanitizers)
+            add_compile_options(-fsanitize=${sanitizer} -fno-omit-frame-pointer)
+        endif()
+    endforeach()
 endif()
 
 # Our own code: JUCE's recommended warnings, treated as errors, and never
@@ -30,7 +43,8 @@ option(VELMORA_WERROR "Treat warnings in our own code as errors" ON)
 if(VELMORA_WERROR)
     target_compile_options(velmora_warnings INTERFACE -Werror)
 endif()
-if(VELMORA_SANITIZER STREQUAL "undefined")
+if("undefined" IN_LIST velmora_sanitizers)
+    # Any report stops the program, so it fails the test that made it.
     target_compile_options(velmora_warnings INTERFACE
         -fsanitize=undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 endif()

@@ -31,17 +31,18 @@ hostkit::Session& hosttest::session()
 }
 
 #if defined(VELMORA_SANITIZER_THREAD)
-// Races the thread sanitizer finds in JUCE's own hosting code, which the
-// host tests run but which is not the plug-in's: JUCE's LV2 host reads the
-// plug-in's output control ports (its latency port) on the message thread to
-// forward them to the plug-in's editor, while the plug-in writes them in run
-// on the audio thread, as LV2 lets it (juce_LV2PluginFormat.cpp,
-// writeOutputPorts, from postAllParametersToUi and postChangedParametersToUi).
+// A race in JUCE's own hosting code, which the host tests run but which is
+// not the plug-in's: JUCE's LV2 host reads the plug-in's output control port
+// (its latency) on the message thread to forward it to the plug-in's editor,
+// while the plug-in writes it in run on the audio thread, as LV2 lets it
+// (juce_LV2PluginFormat.cpp, writeOutputPorts, from postAllParametersToUi and
+// postChangedParametersToUi). The suppression names that reading function
+// alone; it is inlined, and found through the line tables of a sanitizer
+// build (VelmoraBuild.cmake).
 extern "C" const char* __tsan_default_suppressions();
 extern "C" const char* __tsan_default_suppressions()
 {
-    return "race:juce::lv2_host::LV2AudioPluginInstance::postAllParametersToUi\n"
-           "race:juce::lv2_host::LV2AudioPluginInstance::postChangedParametersToUi\n";
+    return "race:juce::lv2_host::ControlPortAccelerationStructure::writeOutputPorts\n";
 }
 #endif
 
