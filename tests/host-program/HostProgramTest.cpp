@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <regex>
 
 namespace
@@ -139,9 +140,12 @@ class Render : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("velmora-host-test", {}, false);
-        ASSERT_TRUE (folder.createDirectory()) << folder.getFullPathName();
+        // mkdtemp makes the folder in one step: the cases run as processes
+        // side by side, and a name picked first and made after can be picked twice.
+        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getChildFile ("velmora-host-test-XXXXXX").getFullPathName().toStdString();
+        ASSERT_NE (mkdtemp (pattern.data()), nullptr) << pattern;
+        folder = juce::File (pattern);
         in = folder.getChildFile ("in.wav");
         out = folder.getChildFile ("out.wav");
         errFile = folder.getChildFile ("stderr.txt");
