@@ -23,24 +23,7 @@ constexpr const char* juceConnection = "JUCE's connection (the code under test)"
 
 const void* juceDisplay = nullptr;
 
-std::vector<std::string> recordedXErrors()
-{
-    std::vector<std::string> errors;
-
-    if (! xerrors::record())
-        errors.push_back ("another X error handler had replaced the one that records them, so errors may have gone unseen");
-
-    xerrors::sync (juceDisplay);
-    const auto recorded = xerrors::takeRecorded();
-
-    for (const auto& e : recorded.errors)
-        errors.push_back (xerrors::describe (e));
-
-    if (recorded.lost > 0)
-        errors.push_back (std::to_string (recorded.lost) + " more that came after the record was full");
-
-    return errors;
-}
+std::vector<std::string> recordedXErrors() { return xerrors::takeUnexpected (juceDisplay); }
 }
 
 int main (int argc, char** argv)

@@ -102,27 +102,16 @@ Session::NamedJuceConnection::~NamedJuceConnection()
 
 std::vector<std::string> Session::unexpectedXErrors()
 {
-    std::vector<std::string> unexpected;
-
-    if (! xerrors::record())
-        unexpected.push_back ("another X error handler had replaced the one that records them, so errors may have gone unseen");
-
-    xerrors::sync (sessionJuceDisplay);
-    const auto recorded = xerrors::takeRecorded();
-
-    for (const auto& e : recorded.errors)
+    return xerrors::takeUnexpected (sessionJuceDisplay, [] (const xerrors::Error& e)
     {
-        if (const auto* known = knownHostError (e))
+        const auto* known = knownHostError (e);
+
+        if (known != nullptr)
             std::fprintf (stderr, "hostkit: an X error JUCE's hosting side is known to make: %s (%s)\n",
                           xerrors::describe (e).c_str(), known->cause);
-        else
-            unexpected.push_back (xerrors::describe (e));
-    }
 
-    if (recorded.lost > 0)
-        unexpected.push_back (std::to_string (recorded.lost) + " more that came after the record was full");
-
-    return unexpected;
+        return known != nullptr;
+    });
 }
 
 namespace

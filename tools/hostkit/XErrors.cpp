@@ -145,6 +145,26 @@ Recorded takeRecorded()
     return taken;
 }
 
+std::vector<std::string> takeUnexpected (const void* display, const std::function<bool (const Error&)>& tolerated)
+{
+    std::vector<std::string> unexpected;
+
+    if (! record())
+        unexpected.push_back ("another X error handler had replaced the one that records them, so errors may have gone unseen");
+
+    sync (display);
+    const auto recorded = takeRecorded();
+
+    for (const auto& e : recorded.errors)
+        if (! (tolerated && tolerated (e)))
+            unexpected.push_back (describe (e));
+
+    if (recorded.lost > 0)
+        unexpected.push_back (std::to_string (recorded.lost) + " more that came after the record was full");
+
+    return unexpected;
+}
+
 std::string describe (const Error& e)
 {
     char request[64];

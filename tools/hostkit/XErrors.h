@@ -9,6 +9,7 @@
 // them; displays are passed as void* (an Xlib Display*).
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,12 @@ std::string describe (const Error&);
 // Waits until the server has answered every request sent on the connection,
 // so that errors it made so far have reached the handler.
 void sync (const void* display);
+
+// What a check fails on: syncs `display`, takes the record and describes each
+// error that `tolerated` does not let pass (none does when it is empty), with
+// a line more if the recording handler had been replaced or the record was
+// full.
+std::vector<std::string> takeUnexpected (const void* display, const std::function<bool (const Error&)>& tolerated = {});
 
 // While one stands, errors of `errorCode` on `display` are the caller's to
 // expect: they are left out of the record. For requests that race with
