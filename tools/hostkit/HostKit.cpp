@@ -51,31 +51,6 @@ constexpr int wakeIntervalMs = 20;
 
 constexpr const char* hostJuceConnection = "the host's JUCE connection";
 
-// X errors that JUCE's hosting side is known to make on its own connection,
-// each for a cause that is JUCE's, not the plug-in's. None was seen in ten
-// runs of the whole suite beside a -j4 build. To add one: the error's name and
-// request as the failure describes them, and what in JUCE makes it (its
-// source file and function), so that the entry can go when JUCE mends it.
-struct KnownHostError
-{
-    int errorCode;
-    int requestCode;
-    const char* cause;
-};
-
-constexpr std::array<KnownHostError, 0> knownHostErrors {};
-
-const KnownHostError* knownHostError (const xerrors::Error& e)
-{
-    if (e.connection != hostJuceConnection)
-        return nullptr;
-
-    for (const auto& known : knownHostErrors)
-        if (known.errorCode == e.errorCode && known.requestCode == e.requestCode)
-            return &known;
-
-    return nullptr;
-}
 }
 
 Session::Session()
@@ -102,16 +77,7 @@ Session::NamedJuceConnection::~NamedJuceConnection()
 
 std::vector<std::string> Session::unexpectedXErrors()
 {
-    return xerrors::takeUnexpected (sessionJuceDisplay, [] (const xerrors::Error& e)
-    {
-        const auto* known = knownHostError (e);
-
-        if (known != nullptr)
-            std::fprintf (stderr, "hostkit: an X error JUCE's hosting side is known to make: %s (%s)\n",
-                          xerrors::describe (e).c_str(), known->cause);
-
-        return known != nullptr;
-    });
+    return xerrors::takeUnexpected (sessionJuceDisplay);
 }
 
 namespace

@@ -1,11 +1,13 @@
 #include "XErrors.h"
 
-#include <X11/Xlib.h>
-
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+
+#include <X11/Xlib.h>
+#include <X11/Xlibint.h>  // a connection's resource id range; after the standard headers, for its min and max macros
+#include <X11/Xproto.h>
 
 namespace xerrors
 {
@@ -28,6 +30,7 @@ namespace
         Text connection, errorName, requestName;
         int errorCode, requestCode, minorCode;
         unsigned long resource, serial;
+        bool anotherClients;
     };
 
     struct Named
@@ -58,6 +61,7 @@ namespace
         e.minorCode = event->minor_code;
         e.resource = event->resourceid;
         e.serial = event->serial;
+        e.anotherClients = (event->resourceid & ~display->resource_mask) != display->resource_base;
 
         // Both look-ups read Xlib's tables only; no request goes to the server.
         // "BadWindow (invalid Window parameter)": the name is the first word.
@@ -137,7 +141,7 @@ Recorded takeRecorded()
     {
         const auto& e = entries[i];
         taken.errors.push_back ({ e.display, e.connection.data(), e.errorName.data(), e.requestName.data(),
-                           e.errorCode, e.requestCode, e.minorCode, e.resource, e.serial });
+                           e.errorCode, e.requestCode, e.minorCode, e.resource, e.serial, e.anotherClients });
     }
 
     count = 0;
@@ -145,7 +149,42 @@ Recorded takeRecorded()
     return taken;
 }
 
-std::vector<std::string> takeUnexpected (const void* display, const std::function<bool (const Error&)>& tolerated)
+namespace
+{
+    // X errors JUCE 7.0.5 makes by itself, on any connection of its own (the
+    // host's, a loaded plug-in's, the tests'), each with its cause in JUCE.
+    // Each counts only on a resource of another client, which that client may
+    // destroy between two requests: the same error on a connection's own
+    // windows is a fault and fails. To add one: the error and request as a
+    // failure describes them, and the JUCE source and function that make it,
+    // so that the entry can go when JUCE mends it.
+    struct KnownJuceError
+    {
+        int errorCode;
+        int requestCode;
+        const char* cause;
+    };
+
+    constexpr KnownJuceError knownJuceErrors[] {
+        { BadWindow, X_QueryTree,
+          "JUCE's isFocused walks up the tree from the window that has the focus, another client's, which may be gone by "
+          "then (juce_linux_XWindowSystem.cpp, isParentWindowOf); seen with the test processes' windows side by side" },
+    };
+
+    const KnownJuceError* knownJuceError (const Error& e)
+    {
+        if (! e.anotherClients)
+            return nullptr;
+
+        for (const auto& known : knownJuceErrors)
+            if (known.errorCode == e.errorCode && known.requestCode == e.requestCode)
+                return &known;
+
+        return nullptr;
+    }
+}
+
+std::vector<std::string> takeUnexpected (const void* display)
 {
     std::vector<std::string> unexpected;
 
@@ -156,8 +195,12 @@ std::vector<std::string> takeUnexpected (const void* display, const std::functio
     const auto recorded = takeRecorded();
 
     for (const auto& e : recorded.errors)
-        if (! (tolerated && tolerated (e)))
+    {
+        if (const auto* known = knownJuceError (e))
+            std::fprintf (stderr, "an X error JUCE is known to make: %s (%s)\n", describe (e).c_str(), known->cause);
+        else
             unexpected.push_back (describe (e));
+    }
 
     if (recorded.lost > 0)
         unexpected.push_back (std::to_string (recorded.lost) + " more that came after the record was full");

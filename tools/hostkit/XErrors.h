@@ -9,7 +9,6 @@
 // them; displays are passed as void* (an Xlib Display*).
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@ struct Error
     int minorCode = 0;          // an extension's request within it
     unsigned long resource = 0; // the bad resource id (or value) the server reported
     unsigned long serial = 0;
+    bool anotherClients = false; // the resource is outside the connection's own id range
 };
 
 // Installs the recording handler in place of whatever handles X errors now
@@ -57,10 +57,10 @@ std::string describe (const Error&);
 void sync (const void* display);
 
 // What a check fails on: syncs `display`, takes the record and describes each
-// error that `tolerated` does not let pass (none does when it is empty), with
-// a line more if the recording handler had been replaced or the record was
-// full.
-std::vector<std::string> takeUnexpected (const void* display, const std::function<bool (const Error&)>& tolerated = {});
+// error but the few JUCE is known to make on another client's windows (those
+// go to stderr with their cause), with a line more if the recording handler
+// had been replaced or the record was full.
+std::vector<std::string> takeUnexpected (const void* display);
 
 // While one stands, errors of `errorCode` on `display` are the caller's to
 // expect: they are left out of the record. For requests that race with
