@@ -253,8 +253,8 @@ TEST (LilvHost, stateRestoresIntoAFreshInstanceBitForBit)
             ASSERT_EQ (a[(std::size_t) ch][i], b[(std::size_t) ch][i]) << "channel " << ch << " sample " << i;
 }
 
-// The process's own LV2_PATH: a link to the built bundle and the system's
-// specifications, so an installed copy is never the one tested.
+// The process's own LV2_PATH: a link to the built bundle, then /usr/lib/lv2 for
+// the core vocabularies, so an installed copy is never the one tested.
 int main (int argc, char** argv)
 {
     namespace fs = std::filesystem;
