@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <tuple>
 
 namespace
 {
@@ -173,6 +174,38 @@ TEST (LilvHost, enabledPortBypassesWhateverBypassSays)
         }
 
         EXPECT_EQ (valuesOf (*instance)["bypass"], c.bypassShown ? 1.0f : 0.0f) << c.what << ": \"Bypass\" as the host is told";
+    }
+}
+
+// LV2 asks for a click-free move between enabled and disabled: the port
+// going to zero and back crossfades over 20 ms between the processed signal
+// (a second instance left enabled) and the input, sample by sample.
+TEST (LilvHost, enabledPortMovesThroughTheCrossfade)
+{
+    constexpr int disabledAt = 8 * blockSize, enabledAt = 16 * blockSize, length = 24 * blockSize;
+    const auto in = measure::sine (voiceHz, rate48k, length);
+    auto instance = load();
+    auto reference = load();
+
+    for (auto* i : { instance.get(), reference.get() })
+        i->patchSet (parameter ("voice"), (float) boostDb);
+
+    const auto wet = reference->process (in, in);
+    std::vector<float> out;
+
+    for (const auto& [from, to, port] : { std::tuple { 0, disabledAt, 1.0f }, { disabledAt, enabledAt, 0.0f }, { enabledAt, length, 1.0f } })
+    {
+        instance->setControlPort ("enabled", port);
+        const std::vector<float> part (in.begin() + from, in.begin() + to);
+        const auto processed = instance->process (part, part);
+        out.insert (out.end(), processed[0].begin(), processed[0].end());
+    }
+
+    for (int i = 0; i < length; ++i)
+    {
+        const auto mix = bypassMixAt (i, disabledAt, enabledAt, rate48k);
+        ASSERT_NEAR (out[(std::size_t) i], crossfaded (wet[0][(std::size_t) i], in[(std::size_t) i], mix), crossfadeTolerance)
+            << "sample " << i << ", mix " << mix;
     }
 }
 
