@@ -36,9 +36,7 @@ std::unique_ptr<lilvhost::Instance> load()
 // The level at voiceHz of the second half of `out` against that of `in`.
 double gainDb (const std::vector<float>& in, const std::vector<float>& out)
 {
-    const auto half = in.size() / 2;
-    return measure::toDb (measure::amplitudeAt (out, half, out.size(), voiceHz, rate48k)
-                          / measure::amplitudeAt (in, half, in.size(), voiceHz, rate48k));
+    return measure::gainDb (in, out, in.size() / 2, voiceHz, rate48k);
 }
 
 // What the instance answers to a patch:Get for every parameter, by id.

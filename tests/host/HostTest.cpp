@@ -360,9 +360,7 @@ TEST_P (Hosted, lv2EnabledPortHoldsWhateverBypassSays)
     };
 
     const auto input = hostkit::sine (voiceHz, rate48k, stepLength);
-    std::array<double, velmora::numBands> gains {};
-    gains[(std::size_t) dsptest::voice] = boostDb;
-    const auto boosted = measure::chainDb (gains, voiceHz, rate48k);
+    const auto boosted = measure::chainDb (dsptest::voiceBoost(), voiceHz, rate48k);
 
     for (const auto& c : cases)
     {
@@ -388,11 +386,9 @@ TEST_P (Hosted, lv2EnabledPortHoldsWhateverBypassSays)
         }
         else
         {
-            std::vector<float> in (input.getReadPointer (0), input.getReadPointer (0) + stepLength);
-            std::vector<float> out (audio.getReadPointer (0), audio.getReadPointer (0) + stepLength);
-            const auto half = (std::size_t) stepLength / 2;
-            const auto measured = measure::toDb (measure::amplitudeAt (out, half, out.size(), voiceHz, rate48k)
-                                                 / measure::amplitudeAt (in, half, in.size(), voiceHz, rate48k));
+            constexpr int half = stepLength / 2;
+            const auto measured = measure::toDb (hostkit::amplitudeAt (audio, 0, half, voiceHz, rate48k)
+                                                 / hostkit::amplitudeAt (input, 0, half, voiceHz, rate48k));
             EXPECT_NEAR (measured, boosted, gainToleranceDb) << c.what << ": the EQ is back";
             EXPECT_EQ (bypass->getValue(), 0.0f) << c.what << ": the face shows the unit on";
         }

@@ -15,9 +15,7 @@ using namespace dsptest;
 
 double gainDb (const std::vector<float>& out, const std::vector<float>& in, double hz, double rate)
 {
-    const auto settled = (std::size_t) (rate * 0.1);
-    return measure::toDb (measure::amplitudeAt (out, settled, out.size(), hz, rate)
-                          / measure::amplitudeAt (in, settled, in.size(), hz, rate));
+    return measure::gainDb (in, out, (std::size_t) (rate * 0.1), hz, rate);
 }
 
 TEST (Processor, identityAndFixedAnswers)

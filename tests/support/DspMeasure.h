@@ -158,6 +158,13 @@ inline double amplitudeAt (const std::vector<float>& s, std::size_t begin, std::
     return 2.0 * std::sqrt (re * re + im * im) / (double) (end - begin);
 }
 
+// The gain in dB at frequencyHz from `in` to `out`, both measured from
+// sample `begin` on.
+inline double gainDb (const std::vector<float>& in, const std::vector<float>& out, std::size_t begin, double frequencyHz, double sampleRate)
+{
+    return toDb (amplitudeAt (out, begin, out.size(), frequencyHz, sampleRate) / amplitudeAt (in, begin, in.size(), frequencyHz, sampleRate));
+}
+
 // Deterministic noise-like audio in [-amplitude, amplitude].
 inline std::vector<float> noise (int numSamples, unsigned seed, float amplitude = 0.5f)
 {

@@ -4,7 +4,6 @@
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -50,7 +49,6 @@ const void* sessionJuceDisplay = nullptr;
 constexpr int wakeIntervalMs = 20;
 
 constexpr const char* hostJuceConnection = "the host's JUCE connection";
-
 }
 
 Session::Session()

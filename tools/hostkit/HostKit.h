@@ -77,9 +77,9 @@ public:
 
     // The X errors recorded since the last call, described, once the
     // session's connections have caught up with the server; leaves out (and
-    // prints) the few that JUCE's hosting side is known to make. Errors on a
-    // loaded plug-in's own connection are never left out. Works after the
-    // session has gone too (for errors made as it closed).
+    // prints) the few that JUCE is known to make on another client's windows
+    // (see XErrors.h). Works after the session has gone too (for errors made
+    // as it closed).
     static std::vector<std::string> unexpectedXErrors();
 
 private:
