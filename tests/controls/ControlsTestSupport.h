@@ -32,23 +32,8 @@ class ProcessorFixture : public ::testing::Test
 protected:
     void TearDown() override
     {
-        bool open = false;
-        int outside = 0, nested = 0;
-        for (const auto& e : host.events())
-        {
-            if (! e.onMessageThread)
-                continue;
-            if (e.kind == HostRecorder::Kind::change)
-                outside += open ? 0 : 1;
-            else if ((e.kind == HostRecorder::Kind::begin) == open)
-                ++nested; // a begin inside a gesture, or an end outside one
-            else
-                open = ! open;
-        }
-
-        EXPECT_EQ (outside, 0) << "changes outside a gesture: " << host.describe();
-        EXPECT_EQ (nested, 0) << "gestures not one after another: " << host.describe();
-        EXPECT_FALSE (open) << "a gesture left open: " << host.describe();
+        EXPECT_TRUE (host.wholeGestures (true))
+            << "changes outside a gesture, gestures not one after another, or one left open: " << host.describe();
     }
 
     juce::RangedAudioParameter& param (const char* id) { return *processor.apvts.getParameter (id); }

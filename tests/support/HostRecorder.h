@@ -77,11 +77,16 @@ public:
 
     // Gestures as a host wants them: one after another, never one inside
     // another, none left open, and every change inside one.
-    bool wholeGestures() const
+    // With messageThreadOnly, a host's automation from its own threads, which
+    // belongs to no gesture, is left out.
+    bool wholeGestures (bool messageThreadOnly = false) const
     {
         bool open = false;
         for (const auto& e : events())
         {
+            if (messageThreadOnly && ! e.onMessageThread)
+                continue;
+
             // A begin inside a gesture, or a change or an end outside one.
             if (e.kind == Kind::begin ? open : ! open)
                 return false;
