@@ -34,7 +34,7 @@ inline std::string encode (const std::vector<std::uint8_t>& bytes)
             const auto bit = i * 6 + b;
 
             if (bit / 8 < bytes.size())
-                sixBits |= (unsigned) ((bytes[bit / 8] >> (bit % 8)) & 1u) << b;
+                sixBits |= (((unsigned) bytes[bit / 8] >> (bit % 8)) & 1u) << b;
         }
 
         text += alphabet()[sixBits];

@@ -65,11 +65,15 @@ inline std::string withNestedElements (const std::string& text, int depth)
     return text.substr (0, rootEnd) + nested + text.substr (rootEnd);
 }
 
-// The text with its last byte (the root end tag's '>') a UTF-8 lead byte
-// that promises more bytes than follow.
-inline std::string withLeadByteLast (std::string text)
+// The text cut before the root's end tag and ended with a UTF-8 lead byte in
+// the root's content, one that promises three more bytes than follow.
+inline std::string withLeadByteLast (const std::string& text)
 {
-    text.back() = '\xf9';
-    return text;
+    const auto rootEnd = text.rfind ("</");
+
+    if (rootEnd == std::string::npos)
+        throw std::invalid_argument ("no end tag in the state's text");
+
+    return text.substr (0, rootEnd) + '\xf9';
 }
 }
