@@ -54,6 +54,13 @@ bool isUtf8WithoutZero (const unsigned char* bytes, std::size_t length) noexcept
     return true;
 }
 
+enum class Markup
+{
+    none,
+    skipped,
+    unterminated
+};
+
 // A cursor over the text. Where JUCE's parser would take a construct in more
 // than one way (an entity it cannot read, an attribute without quotes, a
 // name after white space), the cursor refuses the text instead, so that what
@@ -100,6 +107,19 @@ public:
         }
 
         return false;
+    }
+
+    // At a comment, a processing instruction or (in an element's content) a
+    // CDATA section: past its end.
+    Markup skipMarkup (bool inContent) noexcept
+    {
+        static constexpr const char* sections[][2] { { "<!--", "-->" }, { "<?", "?>" }, { "<![CDATA[", "]]>" } };
+
+        for (std::size_t i = 0; i < (inContent ? 3u : 2u); ++i)
+            if (startsWith (sections[i][0]))
+                return skipSection (sections[i][0], sections[i][1]) ? Markup::skipped : Markup::unterminated;
+
+        return Markup::none;
     }
 
     void skipSpace() noexcept
@@ -252,22 +272,15 @@ bool isElementTreeWithin (Cursor& text, int maxDepth) noexcept
             if (text.atEnd())
                 return false;
 
-            if (text.startsWith ("<!--"))
-            {
-                if (! text.skipSection ("<!--", "-->"))
-                    return false;
-            }
-            else if (text.startsWith ("<![CDATA["))
-            {
-                if (! text.skipSection ("<![CDATA[", "]]>"))
-                    return false;
-            }
-            else if (text.startsWith ("<?"))
-            {
-                if (! text.skipSection ("<?", "?>"))
-                    return false;
-            }
-            else if (text.startsWith ("</"))
+            const auto markup = text.skipMarkup (true);
+
+            if (markup == Markup::unterminated)
+                return false;
+
+            if (markup == Markup::skipped)
+                continue;
+
+            if (text.startsWith ("</"))
             {
                 if (! text.skipSection ("</", ">"))
                     return false;
@@ -300,24 +313,13 @@ bool isReadableStateText (const char* text, std::size_t length, int maxDepth) no
     Cursor cursor (text, length);
 
     // Before the root: white space, comments and the XML declaration.
-    for (;;)
+    for (auto markup = Markup::skipped; markup == Markup::skipped;)
     {
         cursor.skipSpace();
+        markup = cursor.skipMarkup (false);
 
-        if (cursor.startsWith ("<?"))
-        {
-            if (! cursor.skipSection ("<?", "?>"))
-                return false;
-        }
-        else if (cursor.startsWith ("<!--"))
-        {
-            if (! cursor.skipSection ("<!--", "-->"))
-                return false;
-        }
-        else
-        {
-            break;
-        }
+        if (markup == Markup::unterminated)
+            return false;
     }
 
     return cursor.take ('<') && isElementTreeWithin (cursor, maxDepth);
