@@ -36,6 +36,24 @@
 # LV2: the description document declares no unit for any parameter, so hosts
 # show the faders as bare numbers. Mended: a parameter labelled "dB" carries
 # units:unit units:db.
+#
+# LV2: the state restore hands the count before the state string's dot to
+# MemoryBlock::fromBase64Encoding, which reads it as a signed int and sizes
+# the block by it: a count of -1 (a flipped byte, a hand edit) asks for
+# 2^64 - 1 bytes, and the std::bad_alloc leaves the restore callback into
+# the host, which ends in std::terminate. Mended: the restore decodes only a
+# count of plain digits no greater than its characters after the dot can
+# carry (six bits each), and refuses any other with LV2_STATE_ERR_UNKNOWN,
+# leaving the state as it was; and the state interface's save and restore
+# callbacks catch any exception and report LV2_STATE_ERR_UNKNOWN, so none
+# unwinds into a host.
+#
+# VST3: setStateInformation takes the 64-bit private-data size from the
+# JUCEPrivateData tail on trust and subtracts it from the state's size: a
+# size larger than the state wraps, and the plug-in is handed a size up to
+# 2 GB larger than the data (read past its end). Mended: the tail counts
+# only when its private data fits within the state; otherwise the state is
+# handed over whole, as one saved before the tail existed.
 
 set(_client_sources)
 foreach(_format VST3 LV2)
@@ -163,6 +181,45 @@ _velmora_mend_client("LV2/juce_LV2_Client.cpp"
 _velmora_mend_client("LV2/juce_LV2_Client.cpp"
     "// Avoid writing out loads of scale points for parameters with lots of steps"
     "if (param.getLabel() == \"dB\") os << \" ;\\n\\tunits:unit units:db\"; // Avoid writing out loads of scale points for parameters with lots of steps")
+
+_velmora_mend_client("LV2/juce_LV2_Client.cpp"
+    "String text (static_cast<const char*> (data), (size_t) size);"
+    "const auto* chars = static_cast<const char*> (data);
+        const auto length = (size_t) (std::find (chars, chars + size, '\\0') - chars);
+        const auto* dot = std::find (chars, chars + length, '.');
+        uint64_t count = 0;
+
+        for (const auto* c = chars; c != dot && count <= (uint64_t) std::numeric_limits<int>::max(); ++c)
+        {
+            if (*c < '0' || *c > '9')
+                return LV2_STATE_ERR_UNKNOWN;
+
+            count = count * 10 + (uint64_t) (*c - '0');
+        }
+
+        // No count, or more bytes than the characters after the dot carry.
+        if (dot == chars || dot == chars + length || count > (uint64_t) std::numeric_limits<int>::max()
+             || count > (uint64_t) (chars + length - dot - 1) * 6 / 8)
+            return LV2_STATE_ERR_UNKNOWN;
+
+        String text (chars, length);")
+
+_velmora_mend_client("LV2/juce_LV2_Client.cpp"
+    "return static_cast<LV2PluginInstance*> (instance)->store (store, handle, flags, features);"
+    "try { return static_cast<LV2PluginInstance*> (instance)->store (store, handle, flags, features); }
+                    catch (...) { return LV2_STATE_ERR_UNKNOWN; }")
+
+_velmora_mend_client("LV2/juce_LV2_Client.cpp"
+    "return static_cast<LV2PluginInstance*> (instance)->retrieve (retrieve, handle, flags, features);"
+    "try { return static_cast<LV2PluginInstance*> (instance)->retrieve (retrieve, handle, flags, features); }
+                    catch (...) { return LV2_STATE_ERR_UNKNOWN; }")
+
+_velmora_mend_client("VST3/juce_VST3_Wrapper.cpp"
+    "if (magic == kJucePrivateDataIdentifier)"
+    "if (magic == kJucePrivateDataIdentifier
+                 && (size_t) size >= jucePrivDataIdentifierSize + 2 * sizeof (uint64)
+                 && ByteOrder::swapIfBigEndian (readUnaligned<uint64> (buffer + ((size_t) size - jucePrivDataIdentifierSize - sizeof (uint64))))
+                      <= size - jucePrivDataIdentifierSize - 2 * sizeof (uint64)) // the private data fits within the state")
 
 _velmora_write_mended_client()
 

@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 #include "PluginEditor.h"
+#include "StateText.h"
 
 #include <cmath>
 
@@ -104,17 +105,25 @@ void VelmoraProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 namespace
 {
-// The binary XML block holds a magic number, the text's length and the text.
-// The framework reads as much of the text as there is, and its parser takes
-// a cut-off document for a complete one; a tree that lost its parameters
-// would then reset them all. A block shorter than its own length is refused.
+// The plug-in's own states nest two deep (the tree, its parameters); a
+// state nested deeper than this is not one of ours.
+constexpr int deepestStateNesting = 16;
+
+// The binary XML block holds a magic number, the text's length, the text and
+// a terminating zero. The framework reads as much of the text as there is,
+// and its parser takes a cut-off document for a complete one; a tree that
+// lost its parameters would then reset them all. A block shorter than its
+// own length is refused, and so is text the parser could read past or
+// recurse too deep in (see StateText.h).
 bool isWholeBinaryXml (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes < 8)
         return false;
 
     const auto declaredLength = (juce::int64) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-    return declaredLength <= (juce::int64) sizeInBytes - 8;
+
+    return declaredLength <= (juce::int64) sizeInBytes - 8
+           && velmora::isReadableStateText (static_cast<const char*> (data) + 8, (std::size_t) declaredLength, deepestStateNesting);
 }
 
 // A parameter saved as "nan" would pass straight through the parameter's

@@ -367,4 +367,37 @@ void Instance::restoreState (const std::string& turtle)
     lilv_state_restore (state, instance, setPortValue, this, 0, features.data());
     lilv_state_free (state);
 }
+
+LV2_State_Status Instance::restoreProperty (const std::string& key, const void* value, std::size_t size, const std::string& type)
+{
+    const auto* stateInterface = static_cast<const LV2_State_Interface*> (lilv_instance_get_extension_data (instance, LV2_STATE__interface));
+
+    if (stateInterface == nullptr || stateInterface->restore == nullptr)
+        fail ("the plug-in has no state interface");
+
+    struct Property
+    {
+        LV2_URID key, type;
+        const void* value;
+        std::size_t size;
+    };
+
+    auto& w = World::get();
+    Property property { w.map (key), w.map (type), value, size };
+
+    const auto retrieve = [] (LV2_State_Handle handle, uint32_t wanted, size_t* sizeOut, uint32_t* typeOut, uint32_t* flagsOut) -> const void*
+    {
+        const auto& p = *static_cast<const Property*> (handle);
+
+        if (wanted != p.key)
+            return nullptr;
+
+        *sizeOut = p.size;
+        *typeOut = p.type;
+        *flagsOut = LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE;
+        return p.value;
+    };
+
+    return stateInterface->restore (lilv_instance_get_handle (instance), retrieve, &property, 0, features.data());
+}
 }

@@ -8,6 +8,7 @@
 
 #include <lilv/lilv.h>
 #include <lv2/options/options.h>
+#include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
 
 #include <map>
@@ -85,6 +86,12 @@ public:
     // The plug-in's state as Turtle (lilv_state_to_string) and back.
     std::string saveState();
     void restoreState (const std::string& turtle);
+
+    // Hands the plug-in's state interface one property to restore, as a host
+    // restoring a session does: `size` bytes at `value` of atom type `type`
+    // under the key `key`, nothing under any other key. Returns what the
+    // plug-in's restore returned.
+    LV2_State_Status restoreProperty (const std::string& key, const void* value, std::size_t size, const std::string& type);
 
     const LilvPlugin* plugin() const { return lilvPlugin; }
 

@@ -5,7 +5,10 @@
 
 #include "DspMeasure.h"
 #include "ProcessorRig.h"
+#include "StateBlocks.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <random>
 
@@ -570,6 +573,73 @@ TEST (ProcessorState, truncatedStateIsAllOrNothing)
         target.setStateInformation (block.getData(), (int) size);
         const auto after = rig::allValues (target);
         EXPECT_TRUE (after == before || after == saved) << "prefix of " << size << " of " << block.getSize() << " bytes";
+    }
+}
+
+// The state's text is checked before JUCE's parser reads it: strict UTF-8
+// without a zero byte, the XML the framework writes, nested no deeper than a
+// state of ours with room to spare. What passes applies its values, the rest
+// leaves the old ones; the output stays finite either way.
+TEST (ProcessorState, textIsCheckedBeforeTheParserReadsIt)
+{
+    VelmoraProcessor source;
+    setSomeValues (source);
+    const auto honestBlock = stateOf (source);
+    const auto* honestBytes = static_cast<const std::uint8_t*> (honestBlock.getData());
+    const auto text = stateblocks::textOf ({ honestBytes, honestBytes + honestBlock.getSize() });
+    const auto saved = rig::allValues (source);
+
+    // The honest text with `insert` just inside the root element.
+    const auto inRoot = [&text] (const std::string& insert)
+    {
+        const auto rootOpened = text.find ('>', text.find ("<STATE")) + 1;
+        return std::string (text).insert (rootOpened, insert);
+    };
+
+    const auto block = [] (const std::string& t) { return stateblocks::binaryXml (t); };
+    const auto withoutZero = [] (stateblocks::Bytes b) { b.pop_back(); return b; };
+    const auto withTrailing = [] (stateblocks::Bytes b) { b.insert (b.end(), { 0, 0, 0, 0, 'x' }); return b; };
+
+    enum class Outcome { applied, kept };
+
+    const std::vector<std::tuple<std::string, stateblocks::Bytes, Outcome>> rows {
+        { "the saved state", block (text), Outcome::applied },
+        { "without the terminating zero", withoutZero (block (text)), Outcome::applied },
+        { "with bytes after the terminating zero", withTrailing (block (text)), Outcome::applied },
+        { "a comment, a processing instruction and CDATA", block (inRoot ("<!-- caf\xc3\xa9 --><?velmora x?><![CDATA[<a>]]>")), Outcome::applied },
+        { "an element of its own with two- to four-byte UTF-8 and references", block (inRoot ("<NOTE text='\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80 &amp;&quot;&lt;&#233;&#x1F600;'/>")), Outcome::applied },
+        { "elements of its own four deep", block (stateblocks::withNestedElements (text, 4)), Outcome::applied },
+        { "its last byte a UTF-8 lead byte", block (stateblocks::withLeadByteLast (text)), Outcome::kept },
+        { "a three-byte character cut short inside a value", block (inRoot ("<NOTE text='\xe6\x97'/>")), Outcome::kept },
+        { "an overlong '/'", block (inRoot ("<NOTE text='\xc0\xaf'/>")), Outcome::kept },
+        { "a UTF-16 surrogate", block (inRoot ("<NOTE text='\xed\xa0\x80'/>")), Outcome::kept },
+        { "a zero byte inside the text", block (inRoot (std::string ("<NOTE/>\0<NOTE/>", 15))), Outcome::kept },
+        { "a character reference cut short", block (inRoot ("<NOTE text='&#x'/><NOTE text='y'/>")), Outcome::kept },
+        { "a reference to an entity of its own", block (inRoot ("<NOTE text='&velmora;'/>")), Outcome::kept },
+        { "a document type declaring an entity", block ("<!DOCTYPE s [<!ENTITY e \"<a/>\">]>" + text), Outcome::kept },
+        { "an attribute without quotes", block (inRoot ("<NOTE text=y/>")), Outcome::kept },
+        { "a comment that never ends", block (inRoot ("<!-- ")), Outcome::kept },
+        { "100 nested elements", block (stateblocks::withNestedElements (text, 100)), Outcome::kept },
+        { "10,000 nested elements", block (stateblocks::withNestedElements (text, 10000)), Outcome::kept },
+        { "30,000 nested elements", block (stateblocks::withNestedElements (text, 30000)), Outcome::kept },
+    };
+
+    for (const auto& [what, bytes, outcome] : rows)
+    {
+        VelmoraProcessor target;
+        target.prepareToPlay (rate48k, 512);
+        rig::setParameter (target, "body", -1.5f);
+        const auto before = rig::allValues (target);
+
+        target.setStateInformation (bytes.data(), (int) bytes.size());
+        EXPECT_EQ (rig::allValues (target), outcome == Outcome::applied ? saved : before)
+            << what << (outcome == Outcome::applied ? ": the saved values" : ": the old values");
+
+        auto l = measure::noise (4096, 3u), r = measure::noise (4096, 4u);
+        rig::run (target, l, r, 512);
+        EXPECT_TRUE (std::all_of (l.begin(), l.end(), [] (float x) { return std::isfinite (x); })
+                     && std::all_of (r.begin(), r.end(), [] (float x) { return std::isfinite (x); }))
+            << what << ": the output stays finite";
     }
 }
 }
