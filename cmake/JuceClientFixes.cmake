@@ -36,6 +36,14 @@
 # LV2: the description document declares no unit for any parameter, so hosts
 # show the faders as bare numbers. Mended: a parameter labelled "dB" carries
 # units:unit units:db.
+#
+# LV2: the client prepares the processor once, when the plug-in is
+# instantiated, and does nothing on activate, where LV2 asks activate to reset
+# everything that depends on the instance's history: after a host's
+# deactivate and activate the filters rang on from the audio before. Mended:
+# activate resets the processor, whose next block then starts from empty
+# filter memories and takes what was set before it (a restored state, a
+# patch:Set, the "enabled" port) at once.
 
 set(_client_sources)
 foreach(_format VST3 LV2)
@@ -163,6 +171,10 @@ _velmora_mend_client("LV2/juce_LV2_Client.cpp"
 _velmora_mend_client("LV2/juce_LV2_Client.cpp"
     "// Avoid writing out loads of scale points for parameters with lots of steps"
     "if (param.getLabel() == \"dB\") os << \" ;\\n\\tunits:unit units:db\"; // Avoid writing out loads of scale points for parameters with lots of steps")
+
+_velmora_mend_client("LV2/juce_LV2_Client.cpp"
+    "void activate() {}"
+    "void activate() { processor->reset(); }")
 
 _velmora_write_mended_client()
 

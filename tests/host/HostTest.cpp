@@ -467,6 +467,59 @@ TEST_P (Hosted, stateSavedFromOneInstanceRestoresAnother)
     EXPECT_NE (a.getSample (0, 20000), input.getSample (0, 20000)) << what() << ": the settings do something";
 }
 
+// A state set between prepare and the first block (a host loading a session
+// into a prepared plug-in) is heard from the first sample as if it had been
+// set before prepare: bit for bit the same output, no glide in from flat.
+TEST_P (Hosted, stateSetAfterPrepareSoundsAsIfSetBefore)
+{
+    auto source = loadPrepared();
+    ASSERT_TRUE (source != nullptr);
+
+    const float faders[] = { -1.5f, 0.75f, -2.25f, 3.0f, 1.25f, 2.0f };
+
+    for (int band = 0; band < velmora::numBands; ++band)
+        hostkit::setNormalised (*ours (*source, ourNames[band]), hostkit::faderToNormalised (faders[band]));
+
+    hostkit::setNormalised (*ours (*source, "Stereo"), 0.5f);  // "Mid"
+    auto warmUp = hostkit::sine (100.0, rate48k, blockSize);
+    hostkit::process (*source, warmUp, blockSize);  // LV2 parameters reach the plug-in with a block
+    const auto state = hostkit::saveState (*source);
+
+    auto before = load();
+    ASSERT_TRUE (before != nullptr);
+    hostkit::restoreState (*before, state);
+    ASSERT_TRUE (hostkit::prepare (*before, rate48k, blockSize)) << what();
+
+    auto after = loadPrepared();
+    ASSERT_TRUE (after != nullptr);
+    hostkit::restoreState (*after, state);
+
+    auto a = hostkit::sine (voiceHz, rate48k, 8 * blockSize), b = a;
+    a.applyGain (1, 0, a.getNumSamples(), 0.3f);
+    b.applyGain (1, 0, b.getNumSamples(), 0.3f);
+    const auto input = a;
+    hostkit::process (*before, a, blockSize);
+    hostkit::process (*after, b, blockSize);
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        int differ = 0, first = -1;
+        float largest = 0.0f;
+
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            if (! (b.getSample (ch, i) == a.getSample (ch, i)))
+            {
+                first = differ++ == 0 ? i : first;
+                largest = std::max (largest, std::abs (b.getSample (ch, i) - a.getSample (ch, i)));
+            }
+
+        EXPECT_EQ (differ, 0) << what() << ", channel " << ch << ": " << differ << " of " << a.getNumSamples()
+                              << " samples differ from the state set before prepare (first at " << first << ", by up to " << largest << ")";
+    }
+
+    EXPECT_NE (a.getSample (0, 4 * blockSize), input.getSample (0, 4 * blockSize)) << what() << ": the settings do something";
+}
+
 // The editor opens in a window, takes a size and closes, as a host drives it.
 TEST_P (Hosted, editorOpensAndCloses)
 {
