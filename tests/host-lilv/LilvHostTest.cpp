@@ -436,16 +436,15 @@ TEST (LilvHost, enabledPortSendsBypassOnlyWhenItMoves)
                         sent.back().push_back (n.value);
             }
 
+            std::vector<std::vector<float>> expected ((std::size_t) step.blocks);
+            expected.front() = step.sentInFirstBlock;
             std::ostringstream perBlock;
+
             for (const auto& values : sent)
                 perBlock << ' ' << values.size();
 
-            EXPECT_EQ (sent.front(), step.sentInFirstBlock) << c.what << ", step " << s << " (port " << step.port
-                                                            << "): \"Bypass\" messages per block:" << perBlock.str();
-
-            for (int b = 1; b < step.blocks; ++b)
-                EXPECT_TRUE (sent[(std::size_t) b].empty()) << c.what << ", step " << s << " (port " << step.port << "), block " << b
-                                                            << ": \"Bypass\" messages per block:" << perBlock.str();
+            EXPECT_EQ (sent, expected) << c.what << ", step " << s << " (port " << step.port
+                                       << "): \"Bypass\" messages per block:" << perBlock.str();
         }
     }
 }
