@@ -6,7 +6,9 @@
 #include "DspMeasure.h"
 #include "ProcessorRig.h"
 
+#include <functional>
 #include <limits>
+#include <numeric>
 #include <random>
 #include <string>
 #include <tuple>
@@ -315,8 +317,14 @@ TEST (Processor, firstBlockAfterPrepareOrResetHearsWhatIsSet)
             const auto expected = runBlocks (reference, in, hostBypass);
             const auto out = runBlocks (p, in, hostBypass);
 
-            EXPECT_TRUE (out == expected) << when << ", " << what << ": the same output as with everything set before prepare";
-            EXPECT_EQ (out == in, viaBypass || hostBypass) << when << ", " << what << ": untouched exactly when switched off";
+            const auto differing = [&] (const std::vector<float>& other)
+            {
+                return std::inner_product (out.begin(), out.end(), other.begin(), 0, std::plus<>(), std::not_equal_to<>());
+            };
+
+            EXPECT_EQ (differing (expected), 0) << when << ", " << what << ": samples unlike those with everything set before prepare";
+            EXPECT_EQ (differing (in) == 0, viaBypass || hostBypass)
+                << when << ", " << what << ": untouched exactly when switched off (" << differing (in) << " samples differ from the input)";
         }
 }
 
