@@ -72,11 +72,11 @@ private:
     velmora::Engine engine;
     bool stereoOut = true;
 
-    // Set by prepareToPlay and reset (the message thread), taken by the next
-    // block that runs the engine (the audio thread): that block starts from
-    // empty filter memories with whatever is set by then, at once, as if it
-    // had been set before. Glides and the bypass crossfade are for changes
-    // while audio runs.
+    // Set by prepareToPlay and reset, taken by the next block that runs the
+    // engine: that block starts from empty filter memories with whatever is
+    // set by then, at once, as if it had been set before. Glides and the
+    // bypass crossfade are for changes while audio runs. Atomic: hosts call
+    // reset from the message thread or the audio thread.
     std::atomic<bool> startAfresh { true };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraProcessor)
