@@ -82,6 +82,39 @@ protected:
     std::unique_ptr<juce::AudioPluginInstance> loadPrepared() { return BundleTest::loadPrepared ({}, "stereo to stereo"); }
 };
 
+// Every fader off zero and "Stereo" at "Mid" on `source`, reached with one
+// block (LV2 parameters reach the plug-in with a block), then saved.
+juce::MemoryBlock setAndSaveSomeSettings (juce::AudioPluginInstance& source)
+{
+    const float faders[] = { -1.5f, 0.75f, -2.25f, 2.5f, 1.25f, 3.0f };
+
+    for (int band = 0; band < velmora::numBands; ++band)
+        hostkit::setNormalised (*ours (source, ourNames[band]), hostkit::faderToNormalised (faders[band]));
+
+    hostkit::setNormalised (*ours (source, "Stereo"), 0.5f);
+    auto warmUp = hostkit::sine (100.0, rate48k, blockSize);
+    hostkit::process (source, warmUp, blockSize);
+    return hostkit::saveState (source);
+}
+
+// A 3 kHz tone, its right channel at 0.3 of the left, through two instances.
+struct TwoRuns
+{
+    juce::AudioBuffer<float> input, first, second;
+};
+
+TwoRuns throughBoth (juce::AudioPluginInstance& first, juce::AudioPluginInstance& second, int numSamples)
+{
+    TwoRuns runs;
+    runs.input = hostkit::sine (3000.0, rate48k, numSamples);
+    runs.input.applyGain (1, 0, numSamples, 0.3f);
+    runs.first = runs.input;
+    runs.second = runs.input;
+    hostkit::process (first, runs.first, blockSize);
+    hostkit::process (second, runs.second, blockSize);
+    return runs;
+}
+
 TEST_P (Hosted, describesItselfAsTheProduct)
 {
     const auto found = hosttest::session().describe (GetParam(), hosttest::identifierFor (GetParam()));
@@ -432,16 +465,7 @@ TEST_P (Hosted, stateSavedFromOneInstanceRestoresAnother)
     auto target = loadPrepared();
     ASSERT_TRUE (source != nullptr && target != nullptr);
 
-    const float faders[] = { -1.5f, 0.75f, -2.25f, 2.5f, 1.25f, 3.0f };
-
-    for (int band = 0; band < velmora::numBands; ++band)
-        hostkit::setNormalised (*ours (*source, ourNames[band]), hostkit::faderToNormalised (faders[band]));
-
-    hostkit::setNormalised (*ours (*source, "Stereo"), 0.5f);
-
-    auto warmUp = hostkit::sine (100.0, rate48k, blockSize);
-    hostkit::process (*source, warmUp, blockSize);  // LV2 parameters reach the plug-in with a block
-    const auto state = hostkit::saveState (*source);
+    const auto state = setAndSaveSomeSettings (*source);
     ASSERT_GT (state.getSize(), 0u) << what();
 
     hostkit::restoreState (*target, state);
@@ -453,12 +477,7 @@ TEST_P (Hosted, stateSavedFromOneInstanceRestoresAnother)
             << what() << ": the host reads the restored " << name << " after one block";
 
     // Both now run the same settings: same input, same output.
-    auto a = hostkit::sine (3000.0, rate48k, 24000), b = a;
-    a.applyGain (1, 0, a.getNumSamples(), 0.3f);
-    b.applyGain (1, 0, b.getNumSamples(), 0.3f);
-    const auto input = a;
-    hostkit::process (*source, a, blockSize);
-    hostkit::process (*target, b, blockSize);
+    const auto [input, a, b] = throughBoth (*source, *target, 24000);
 
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 12000; i < a.getNumSamples(); ++i)
@@ -474,16 +493,7 @@ TEST_P (Hosted, stateSetAfterPrepareSoundsAsIfSetBefore)
 {
     auto source = loadPrepared();
     ASSERT_TRUE (source != nullptr);
-
-    const float faders[] = { -1.5f, 0.75f, -2.25f, 3.0f, 1.25f, 2.0f };
-
-    for (int band = 0; band < velmora::numBands; ++band)
-        hostkit::setNormalised (*ours (*source, ourNames[band]), hostkit::faderToNormalised (faders[band]));
-
-    hostkit::setNormalised (*ours (*source, "Stereo"), 0.5f);  // "Mid"
-    auto warmUp = hostkit::sine (100.0, rate48k, blockSize);
-    hostkit::process (*source, warmUp, blockSize);  // LV2 parameters reach the plug-in with a block
-    const auto state = hostkit::saveState (*source);
+    const auto state = setAndSaveSomeSettings (*source);
 
     auto before = load();
     ASSERT_TRUE (before != nullptr);
@@ -494,12 +504,7 @@ TEST_P (Hosted, stateSetAfterPrepareSoundsAsIfSetBefore)
     ASSERT_TRUE (after != nullptr);
     hostkit::restoreState (*after, state);
 
-    auto a = hostkit::sine (voiceHz, rate48k, 8 * blockSize), b = a;
-    a.applyGain (1, 0, a.getNumSamples(), 0.3f);
-    b.applyGain (1, 0, b.getNumSamples(), 0.3f);
-    const auto input = a;
-    hostkit::process (*before, a, blockSize);
-    hostkit::process (*after, b, blockSize);
+    const auto [input, a, b] = throughBoth (*before, *after, 8 * blockSize);
 
     for (int ch = 0; ch < 2; ++ch)
     {
