@@ -54,6 +54,14 @@
 # 2 GB larger than the data (read past its end). Mended: the tail counts
 # only when its private data fits within the state; otherwise the state is
 # handed over whole, as one saved before the tail existed.
+#
+# LV2: the client prepares the processor once, when the plug-in is
+# instantiated, and does nothing on activate, where LV2 asks activate to reset
+# everything that depends on the instance's history: after a host's
+# deactivate and activate the filters rang on from the audio before. Mended:
+# activate resets the processor, whose next block then starts from empty
+# filter memories and takes what was set before it (a restored state, a
+# patch:Set, the "enabled" port) at once.
 
 set(_client_sources)
 foreach(_format VST3 LV2)
@@ -220,6 +228,10 @@ _velmora_mend_client("VST3/juce_VST3_Wrapper.cpp"
                  && (size_t) size >= jucePrivDataIdentifierSize + 2 * sizeof (uint64)
                  && ByteOrder::swapIfBigEndian (readUnaligned<uint64> (buffer + ((size_t) size - jucePrivDataIdentifierSize - sizeof (uint64))))
                       <= size - jucePrivDataIdentifierSize - 2 * sizeof (uint64)) // the private data fits within the state")
+
+_velmora_mend_client("LV2/juce_LV2_Client.cpp"
+    "void activate() {}"
+    "void activate() { processor->reset(); }")
 
 _velmora_write_mended_client()
 

@@ -65,10 +65,14 @@ void VelmoraProcessor::prepareToPlay (double newSampleRate, int)
 {
     stereoOut = getTotalNumOutputChannels() >= 2;
     sampleRate.store (newSampleRate, std::memory_order_relaxed);
-    engine.prepare (newSampleRate, stereoOut, faderValues(), stereoMode(), bypassParam->load() > 0.5f ? 1.0 : 0.0);
+    startAfresh.store (true, std::memory_order_release);
 }
 
 void VelmoraProcessor::releaseResources() {}
+
+// A host's reset (VST3's end of processing, LV2's activate) forgets the audio
+// that ran before: no ringing on, and the next block hears what is set.
+void VelmoraProcessor::reset() { startAfresh.store (true, std::memory_order_release); }
 
 void VelmoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) { run (buffer, false); }
 
@@ -194,8 +198,17 @@ void VelmoraProcessor::run (juce::AudioBuffer<float>& buffer, bool bypassed)
     if (numChannels == 0 || numSamples == 0)
         return;
 
-    engine.setTargets (faderValues(), stereoMode());
-    engine.bypassTarget = (bypassed || bypassParam->load() > 0.5f) ? 1.0 : 0.0;
+    const auto bypass = (bypassed || bypassParam->load() > 0.5f) ? 1.0 : 0.0;
+
+    if (startAfresh.exchange (false, std::memory_order_acquire))
+    {
+        engine.prepare (sampleRate.load (std::memory_order_relaxed), stereoOut, faderValues(), stereoMode(), bypass);
+    }
+    else
+    {
+        engine.setTargets (faderValues(), stereoMode());
+        engine.bypassTarget = bypass;
+    }
 
     float* left = buffer.getWritePointer (0);
     float* right = (stereoOut && numChannels >= 2) ? buffer.getWritePointer (1) : nullptr;

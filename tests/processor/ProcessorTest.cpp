@@ -9,8 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <numeric>
 #include <random>
+#include <string>
+#include <tuple>
 
 namespace
 {
@@ -255,6 +259,76 @@ TEST (Processor, hostBypassCrossfadesToTheUntouchedSignal)
         boost = std::max (boost, std::abs (wetL[i] - in[i]));
 
     EXPECT_GT (boost, 0.05f) << "the fade spans a clear difference between processed and untouched";
+}
+
+// After prepare or a host's reset, the first block hears whatever was set
+// before it at once, bit for bit as a processor that had it all set before
+// prepare (no glide in, no bypass fade, no ringing of the audio before),
+// whether the host's bypass, "Bypass" or neither switches it off.
+TEST (Processor, firstBlockAfterPrepareOrResetHearsWhatIsSet)
+{
+    constexpr int block = 480;
+    const auto in = measure::sine (voiceHz, rate48k, 8 * block);
+    const auto tone = measure::sine (3000.0, rate48k, 4 * block, 0.5);
+
+    const auto settle = [] (VelmoraProcessor& p, bool viaBypass)
+    {
+        rig::setParameter (p, "voice", (float) boostDb);
+        rig::setParameter (p, "weight", -2.0f);
+        rig::setParameter (p, "stereo", 1.0f);
+        rig::setParameter (p, "bypass", viaBypass ? 1.0f : 0.0f);
+    };
+
+    const auto runBlocks = [&] (VelmoraProcessor& p, std::vector<float> l, bool hostBypass)
+    {
+        auto r = l;
+        juce::MidiBuffer midi;
+
+        for (std::size_t start = 0; start < l.size(); start += block)
+        {
+            float* ch[] = { l.data() + start, r.data() + start };
+            juce::AudioBuffer<float> buffer (ch, 2, block);
+
+            if (hostBypass)
+                p.processBlockBypassed (buffer, midi);
+            else
+                p.processBlock (buffer, midi);
+        }
+
+        return l;
+    };
+
+    for (const char* when : { "after prepare", "after reset" })
+        for (const auto& [what, viaBypass, hostBypass] : { std::tuple { "processing", false, false },
+                                                           { "\"Bypass\" On", true, false },
+                                                           { "the host's bypass", false, true } })
+        {
+            VelmoraProcessor reference, p;
+            settle (reference, viaBypass);
+            reference.prepareToPlay (rate48k, block);
+            p.prepareToPlay (rate48k, block);
+
+            if (std::string (when) == "after reset")
+            {
+                rig::setParameter (p, "voice", -3.0f);
+                rig::setParameter (p, "stereo", 2.0f);
+                runBlocks (p, tone, false);
+                p.reset();
+            }
+
+            settle (p, viaBypass);
+            const auto expected = runBlocks (reference, in, hostBypass);
+            const auto out = runBlocks (p, in, hostBypass);
+
+            const auto differing = [&] (const std::vector<float>& other)
+            {
+                return std::inner_product (out.begin(), out.end(), other.begin(), 0, std::plus<>(), std::not_equal_to<>());
+            };
+
+            EXPECT_EQ (differing (expected), 0) << when << ", " << what << ": samples unlike those with everything set before prepare";
+            EXPECT_EQ (differing (in) == 0, viaBypass || hostBypass)
+                << when << ", " << what << ": untouched exactly when switched off (" << differing (in) << " samples differ from the input)";
+        }
 }
 
 TEST (Processor, faderRaisedGivesTheDesignsGainAtRatesAndBlockSizes)
