@@ -130,19 +130,22 @@ juce::StringArray renderArguments (const juce::File& in, const juce::File& out)
              "--in", in.getFullPathName(), "--out", out.getFullPathName() };
 }
 
-// A render of one input file in a folder of the test's own.
-class Render : public ::testing::Test
+// A folder of the test's own, holding the input and the output.
+struct Workspace
+{
+    Workspace() = default;
+    ~Workspace() { folder.deleteRecursively(); }
+    Workspace (const Workspace&) = delete;
+    Workspace& operator= (const Workspace&) = delete;
+
+    juce::File folder = makeFolder(), in = folder.getChildFile ("in.wav"), out = folder.getChildFile ("out.wav");
+};
+
+// A render of one input file.
+class Render : public ::testing::Test, protected Workspace
 {
 protected:
-    void SetUp() override
-    {
-        folder = makeFolder();
-        ASSERT_TRUE (folder.isDirectory()) << "mkdtemp failed";
-        in = folder.getChildFile ("in.wav");
-        out = folder.getChildFile ("out.wav");
-    }
-
-    void TearDown() override { folder.deleteRecursively(); }
+    void SetUp() override { ASSERT_TRUE (folder.isDirectory()) << "mkdtemp failed"; }
 
     // Writes `contents` as the input and renders it; keeps how it ended.
     void render (const juce::MemoryBlock& contents)
@@ -152,7 +155,6 @@ protected:
         ASSERT_FALSE (ending.hung || ending.signal != 0) << ending.describe() << "\n" << ending.err;
     }
 
-    juce::File folder, in, out;
     Ending ending;
 };
 
@@ -369,12 +371,17 @@ const bool runningAsRoot = geteuid() == 0;
 // One render as the user set it up: the input, what stands at --out, the
 // arguments (render --vst3 BUNDLE --in IN --out OUT, then `extra`), limits
 // and environment.
-struct Scene
+struct Scene : Workspace
 {
-    juce::File folder, in, out;
+    ~Scene()
+    {
+        if (silentServer >= 0)
+            close (silentServer);
+    }
+
     juce::StringArray extra, environment;
     Limits limits;
-    juce::String named;  // what the refusal must name (default: the input)
+    juce::String named = in.getFullPathName();  // what the refusal must name
     int silentServer = -1;
 
     void write (const juce::MemoryBlock& b) const { in.replaceWithData (b.getData(), b.getSize()); }
@@ -438,9 +445,9 @@ const RenderCase renderCases[] = {
     { "SmplClaims0xfffffffd", [] (Scene& s) { s.write (wavOf ({ format (1, 2, 48000, 16, 2), data16(), smpl (0xfffffffd) })); },
       0, nullptr, toneFrames, toneLevel },
     { "BextBeforeTheDataClaims0x7ffffff0", [] (Scene& s) { s.write (wavOf ({ format (1, 2, 48000, 16, 2), bext (0x7ffffff0), data16() })); },
-      1, "data" },
+      1, "No 'data' chunk" },
     { "BextBeforeTheDataClaims0x40000000", [] (Scene& s) { s.write (wavOf ({ format (1, 2, 48000, 16, 2), bext (0x40000000), data16() })); },
-      1, "data" },
+      1, "No 'data' chunk" },
     { "Pcm12BitIn16BitContainers", [] (Scene& s)
       { s.write (wavOf ({ format (1, 2, 48000, 12, 2), { "data", tone (toneFrames, 2, 48000, [] (auto& o, float v) { o.writeShort ((short) (std::lround (v * 2047.0f) * 16)); }), {} } })); },
       0, nullptr, toneFrames, toneLevel * 2047.0f * 16.0f / 32768.0f },
@@ -454,14 +461,14 @@ const RenderCase renderCases[] = {
       0, nullptr, toneFrames, toneLevel * 524287.0f * 16.0f / 8388608.0f },
     { "Float16Bit", [] (Scene& s)
       { s.write (wavOf ({ format (3, 2, 48000, 16, 2), { "data", tone (toneFrames, 2, 48000, [] (auto& o, float v) { o.writeShort ((short) half (v)); }), {} } })); },
-      1, "" },
+      1, "not a sound file that libsndfile reads" },
     { "ZeroSizedChunkAfterTheDataThenAShortSecondData", [] (Scene& s)
       { s.write (wavOf ({ format (1, 2, 48000, 16, 2), data16(), { "zero", {}, {} }, data16 (100) })); },
-      1, "" },
+      1, "not a sound file that libsndfile reads" },
     { "ThreeChannels", [] (Scene& s)
       { s.write (wavOf ({ format (1, 3, 48000, 16, 2), { "data", tone (toneFrames, 3, 48000, pcm16), {} } })); },
       1, "3 channels" },
-    { "SampleRateZero", [] (Scene& s) { s.write (wavOf ({ format (1, 2, 0, 16, 2), data16() })); }, 1, "" },
+    { "SampleRateZero", [] (Scene& s) { s.write (wavOf ({ format (1, 2, 0, 16, 2), data16() })); }, 1, "not a sound file that libsndfile reads" },
     { "SampleRate1Hz", [] (Scene& s) { s.write (wavOf ({ format (1, 2, 1, 16, 2), data16() })); }, 1, "sample rate" },
     { "Missing", [] (Scene&) {}, 1, "No such file or directory" },
     { "AFolder", [] (Scene& s) { s.in.createDirectory(); }, 1, "folder" },
@@ -528,24 +535,7 @@ const RenderCase renderCases[] = {
 class Renders : public ::testing::TestWithParam<RenderCase>
 {
 protected:
-    void SetUp() override
-    {
-        scene.folder = makeFolder();
-        ASSERT_TRUE (scene.folder.isDirectory()) << "mkdtemp failed";
-        scene.in = scene.folder.getChildFile ("in.wav");
-        scene.out = scene.folder.getChildFile ("out.wav");
-        scene.named = scene.in.getFullPathName();
-    }
-
-    void TearDown() override
-    {
-        if (scene.silentServer >= 0)
-            close (scene.silentServer);
-
-        chmod (scene.in.getFullPathName().toRawUTF8(), 0644);
-        chmod (scene.out.getFullPathName().toRawUTF8(), 0644);
-        scene.folder.deleteRecursively();
-    }
+    void SetUp() override { ASSERT_TRUE (scene.folder.isDirectory()) << "mkdtemp failed"; }
 
     Scene scene;
 };
@@ -603,20 +593,15 @@ INSTANTIATE_TEST_SUITE_P (Files, Renders, ::testing::ValuesIn (renderCases), cas
 // place before the first block. A sine at the voice band's centre comes out
 // at +3 dB from the first block on with voice=3, and untouched from sample 0
 // with bypass on (with voice=3 as well, so that a fade out of the EQ shows).
-class FirstSample : public ::testing::TestWithParam<hostkit::Format>
+class FirstSample : public ::testing::TestWithParam<hostkit::Format>, protected Workspace
 {
 protected:
     void SetUp() override
     {
-        folder = makeFolder();
         ASSERT_TRUE (folder.isDirectory()) << "mkdtemp failed";
-        in = folder.getChildFile ("in.wav");
-        out = folder.getChildFile ("out.wav");
-        in.replaceWithData (wavOf ({ format (1, 2, 48000, 16, 2), { "data", sine16 (toneFrames, dsptest::voiceHz, toneLevel), {} } }).getData(),
-                            (size_t) (44 + 4 * toneFrames));
+        const auto sine = wavOf ({ format (1, 2, 48000, 16, 2), { "data", sine16 (toneFrames, dsptest::voiceHz, toneLevel), {} } });
+        ASSERT_TRUE (in.replaceWithData (sine.getData(), sine.getSize()));
     }
-
-    void TearDown() override { folder.deleteRecursively(); }
 
     // The input and the output, rendered with `settings`.
     std::pair<Sound, Sound> render (const juce::StringArray& settings)
@@ -633,7 +618,6 @@ protected:
         return { readSound (in).value_or (Sound {}), readSound (out).value_or (Sound {}) };
     }
 
-    juce::File folder, in, out;
 };
 
 // The gain at the voice band's centre over whole periods from `from` to `to`.
@@ -689,9 +673,9 @@ INSTANTIATE_TEST_SUITE_P (Formats, FirstSample, ::testing::Values (hostkit::Form
 // silence), so the render is still running when the signal comes.
 TEST (Interrupted, LeavesOutAsItWasAndNothingBesideIt)
 {
-    const auto folder = makeFolder();
+    const Workspace w;
+    const auto &folder = w.folder, &in = w.in, &out = w.out;
     ASSERT_TRUE (folder.isDirectory());
-    const auto in = folder.getChildFile ("long.wav"), out = folder.getChildFile ("out.wav");
     in.replaceWithData (bytesOf ({ 2, 16, false, almost4GB, 0, false }).getData(), 44);
     ASSERT_EQ (truncate (in.getFullPathName().toRawUTF8(), 44 + (off_t) almost4GB), 0);
     out.replaceWithText ("an older render");
@@ -719,8 +703,7 @@ TEST (Interrupted, LeavesOutAsItWasAndNothingBesideIt)
 
     EXPECT_EQ (e.signal, SIGINT) << "ended as Ctrl-C asks: " << e.describe() << "\n" << e.err;
     EXPECT_TRUE (standing (out) == outBefore) << "--out is as it was";
-    auto names = namesIn (folder);
-    EXPECT_EQ (names.joinIntoString (" "), "long.wav out.wav stderr.txt stdout.txt") << "nothing is left beside --out";
-    folder.deleteRecursively();
+    const auto names = namesIn (folder);
+    EXPECT_EQ (names.joinIntoString (" "), "in.wav out.wav stderr.txt stdout.txt") << "nothing is left beside --out";
 }
 }

@@ -81,7 +81,11 @@ juce::MemoryBlock mutate (const Riff& riff, juce::Random& random)
 
             case 1:
             {
-                const auto now = (std::uint32_t) (b[at + 4] | b[at + 5] << 8 | b[at + 6] << 16 | (std::uint32_t) b[at + 7] << 24);
+                std::uint32_t now = 0;
+
+                for (int i = 0; i < 4; ++i)
+                    now |= (std::uint32_t) b[at + 4 + (std::size_t) i] << (8 * i);
+
                 const auto size = random.nextInt (3) == 0 ? now + (std::uint32_t) random.nextInt ({ -2, 3 })
                                   : random.nextBool() ? sizes[(std::size_t) random.nextInt ((int) sizes.size())]
                                                       : (std::uint32_t) random.nextInt64();

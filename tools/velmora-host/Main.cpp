@@ -280,9 +280,7 @@ int render (hostkit::Session& session, hostkit::Format format, const juce::File&
             break;
 
         block.setSize (channels, n, false, false, true);
-        source.setSize (2, n, true, false, true);
         hostkit::processBlock (*instance, source, 0, block, midi);
-        source.setSize (2, blockSize, true, false, true);
 
         for (int i = 0; i < n; ++i)
             for (int c = 0; c < 2; ++c)
