@@ -340,6 +340,21 @@ juce::MemoryBlock cut (juce::MemoryBlock b, int bytes)
 
 juce::MemoryBlock wavOf (std::vector<Chunk> chunks) { return Riff { std::move (chunks) }.bytes(); }
 
+// The stereo tone written by libsndfile in another of its formats, to `path`.
+void encode (const juce::File& path, int sfFormat)
+{
+    SF_INFO info { 0, (int) rate48k, 2, sfFormat, 0, 0 };
+    auto* f = sf_open (path.getFullPathName().toRawUTF8(), SFM_WRITE, &info);
+    ASSERT_NE (f, nullptr) << sf_strerror (nullptr);
+    std::vector<float> frames;
+
+    for (int i = 0; i < toneFrames; ++i)
+        frames.insert (frames.end(), { toneAt (i, 0, (int) rate48k), toneAt (i, 1, (int) rate48k) });
+
+    EXPECT_EQ (sf_writef_float (f, frames.data(), toneFrames), toneFrames);
+    sf_close (f);
+}
+
 // What stood at a path: its kind and, for a file, its bytes.
 struct Standing
 {
@@ -395,6 +410,7 @@ struct RenderCase
     const char* says;         // a refusal: in the message on stderr
     int frames = 0;           // a render: its frames
     float peak = 0.0f;        // and the peak of its left channel
+    float within = peakTolerance;
     const char* skipAsRoot = nullptr;  // why the row cannot hold for root
 };
 
@@ -465,6 +481,13 @@ const RenderCase renderCases[] = {
     { "ZeroSizedChunkAfterTheDataThenAShortSecondData", [] (Scene& s)
       { s.write (wavOf ({ format (1, 2, 48000, 16, 2), data16(), { "zero", {}, {} }, data16 (100) })); },
       1, "not a sound file that libsndfile reads" },
+    // Formats other than WAV, as before.
+    { "Aiff", [] (Scene& s) { encode (s.in, SF_FORMAT_AIFF | SF_FORMAT_PCM_16); }, 0, nullptr, toneFrames, toneLevel },
+    { "Flac", [] (Scene& s) { encode (s.in, SF_FORMAT_FLAC | SF_FORMAT_PCM_24); }, 0, nullptr, toneFrames, toneLevel },
+    { "OggVorbis", [] (Scene& s) { encode (s.in, SF_FORMAT_OGG | SF_FORMAT_VORBIS); }, 0, nullptr, toneFrames, toneLevel,
+      0.02f },  // lossy
+
+    // Files it cannot render.
     { "ThreeChannels", [] (Scene& s)
       { s.write (wavOf ({ format (1, 3, 48000, 16, 2), { "data", tone (toneFrames, 3, 48000, pcm16), {} } })); },
       1, "3 channels" },
@@ -472,7 +495,7 @@ const RenderCase renderCases[] = {
     { "SampleRate1Hz", [] (Scene& s) { s.write (wavOf ({ format (1, 2, 1, 16, 2), data16() })); }, 1, "sample rate" },
     { "Missing", [] (Scene&) {}, 1, "No such file or directory" },
     { "AFolder", [] (Scene& s) { s.in.createDirectory(); }, 1, "folder" },
-    { "NoPermission", [] (Scene& s) { honest (s); chmod (s.in.getFullPathName().toRawUTF8(), 0); }, 1, "Permission denied", 0, 0.0f,
+    { "NoPermission", [] (Scene& s) { honest (s); chmod (s.in.getFullPathName().toRawUTF8(), 0); }, 1, "Permission denied", 0, 0.0f, 0.0f,
       "root reads any file" },
     { "AFormatLibsndfileDoesNotKnow", [] (Scene& s) { s.in.replaceWithText ("not a sound file\n"); }, 1, "not a sound file" },
 
@@ -583,7 +606,7 @@ TEST_P (Renders, EndsAsTheRowSays)
     EXPECT_EQ (written->channels, 2);
     EXPECT_EQ (written->format, SF_FORMAT_WAV | SF_FORMAT_FLOAT) << "a 32-bit float WAV";
     EXPECT_EQ (written->frames(), c.frames) << said;
-    EXPECT_NEAR (written->peak (0), c.peak, peakTolerance) << said;
+    EXPECT_NEAR (written->peak (0), c.peak, c.within) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P (Files, Renders, ::testing::ValuesIn (renderCases), caseName<RenderCase>);
