@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config git
     juce-modules-source
     libgtest-dev libgmock-dev libbenchmark-dev
-    libpng-dev
+    libpng-dev libsndfile1-dev
     lv2-dev lilv-utils liblilv-dev sordi
     xvfb xauth libxtst-dev
     fonts-dejavu-core
