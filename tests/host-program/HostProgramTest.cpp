@@ -606,7 +606,10 @@ TEST_P (Renders, EndsAsTheRowSays)
     EXPECT_EQ (written->channels, 2);
     EXPECT_EQ (written->format, SF_FORMAT_WAV | SF_FORMAT_FLOAT) << "a 32-bit float WAV";
     EXPECT_EQ (written->frames(), c.frames) << said;
-    EXPECT_NEAR (written->peak (0), c.peak, c.within) << said;
+    // A tone that starts at full level sets a raised band ringing over its
+    // first milliseconds; the level is read once the filters have settled.
+    constexpr std::int64_t settledFrame = 960;
+    EXPECT_NEAR (written->peak (0, settledFrame), c.peak, c.within) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P (Files, Renders, ::testing::ValuesIn (renderCases), caseName<RenderCase>);

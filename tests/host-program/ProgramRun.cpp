@@ -263,12 +263,13 @@ Riff honestWav (int frames)
 }
 
 //==============================================================================
-float Sound::peak (int channel) const
+float Sound::peak (int channel, std::int64_t fromFrame) const
 {
     float p = 0.0f;
+    const auto& channelSamples = samples[(std::size_t) channel];
 
-    for (const auto v : samples[(std::size_t) channel])
-        p = std::max (p, std::abs (v));
+    for (auto i = (std::size_t) std::max<std::int64_t> (0, fromFrame); i < channelSamples.size(); ++i)
+        p = std::max (p, std::abs (channelSamples[i]));
 
     return p;
 }

@@ -99,7 +99,7 @@ struct Sound
     int channels = 0, rate = 0, format = 0;
     std::vector<std::vector<float>> samples;  // [channel][frame]
     std::int64_t frames() const { return samples.empty() ? 0 : (std::int64_t) samples[0].size(); }
-    float peak (int channel) const;
+    float peak (int channel, std::int64_t fromFrame = 0) const;
 };
 
 std::optional<Sound> readSound (const juce::File&);
