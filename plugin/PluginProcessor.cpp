@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 #include "PluginEditor.h"
+#include "StateText.h"
 
 #include <cmath>
 
@@ -64,10 +65,14 @@ void VelmoraProcessor::prepareToPlay (double newSampleRate, int)
 {
     stereoOut = getTotalNumOutputChannels() >= 2;
     sampleRate.store (newSampleRate, std::memory_order_relaxed);
-    engine.prepare (newSampleRate, stereoOut, faderValues(), stereoMode(), bypassParam->load() > 0.5f ? 1.0 : 0.0);
+    startAfresh.store (true, std::memory_order_release);
 }
 
 void VelmoraProcessor::releaseResources() {}
+
+// A host's reset (VST3's end of processing, LV2's activate) forgets the audio
+// that ran before: no ringing on, and the next block hears what is set.
+void VelmoraProcessor::reset() { startAfresh.store (true, std::memory_order_release); }
 
 void VelmoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) { run (buffer, false); }
 
@@ -104,17 +109,25 @@ void VelmoraProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 namespace
 {
-// The binary XML block holds a magic number, the text's length and the text.
-// The framework reads as much of the text as there is, and its parser takes
-// a cut-off document for a complete one; a tree that lost its parameters
-// would then reset them all. A block shorter than its own length is refused.
+// The plug-in's own states nest two deep (the tree, its parameters); a
+// state nested deeper than this is not one of ours.
+constexpr int deepestStateNesting = 16;
+
+// The binary XML block holds a magic number, the text's length, the text and
+// a terminating zero. The framework reads as much of the text as there is,
+// and its parser takes a cut-off document for a complete one; a tree that
+// lost its parameters would then reset them all. A block shorter than its
+// own length is refused, and so is text the parser could read past or
+// recurse too deep in (see StateText.h).
 bool isWholeBinaryXml (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes < 8)
         return false;
 
     const auto declaredLength = (juce::int64) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-    return declaredLength <= (juce::int64) sizeInBytes - 8;
+
+    return declaredLength <= (juce::int64) sizeInBytes - 8
+           && velmora::isReadableStateText (static_cast<const char*> (data) + 8, (std::size_t) declaredLength, deepestStateNesting);
 }
 
 // A parameter saved as "nan" would pass straight through the parameter's
@@ -185,8 +198,17 @@ void VelmoraProcessor::run (juce::AudioBuffer<float>& buffer, bool bypassed)
     if (numChannels == 0 || numSamples == 0)
         return;
 
-    engine.setTargets (faderValues(), stereoMode());
-    engine.bypassTarget = (bypassed || bypassParam->load() > 0.5f) ? 1.0 : 0.0;
+    const auto bypass = (bypassed || bypassParam->load() > 0.5f) ? 1.0 : 0.0;
+
+    if (startAfresh.exchange (false, std::memory_order_acquire))
+    {
+        engine.prepare (sampleRate.load (std::memory_order_relaxed), stereoOut, faderValues(), stereoMode(), bypass);
+    }
+    else
+    {
+        engine.setTargets (faderValues(), stereoMode());
+        engine.bypassTarget = bypass;
+    }
 
     float* left = buffer.getWritePointer (0);
     float* right = (stereoOut && numChannels >= 2) ? buffer.getWritePointer (1) : nullptr;

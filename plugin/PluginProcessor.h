@@ -24,6 +24,7 @@ public:
     const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
+    void reset() override;
     // Only the single-precision paths are ours; the double ones stay the framework's.
     using juce::AudioProcessor::processBlock;
     using juce::AudioProcessor::processBlockBypassed;
@@ -70,6 +71,13 @@ private:
     const std::atomic<float>* bypassParam = nullptr;
     velmora::Engine engine;
     bool stereoOut = true;
+
+    // Set by prepareToPlay and reset, taken by the next block that runs the
+    // engine: that block starts from empty filter memories with whatever is
+    // set by then, at once, as if it had been set before. Glides and the
+    // bypass crossfade are for changes while audio runs. Atomic: hosts call
+    // reset from the message thread or the audio thread.
+    std::atomic<bool> startAfresh { true };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraProcessor)
 };

@@ -7,7 +7,7 @@ packages=(
     patch  # applies the JUCE client mends (cmake/juce-client-patches)
     juce-modules-source
     libgtest-dev libgmock-dev libbenchmark-dev
-    libpng-dev
+    libpng-dev libsndfile1-dev
     lv2-dev lilv-utils liblilv-dev sordi
     xvfb xauth libxtst-dev
     fonts-dejavu-core

@@ -68,7 +68,7 @@ std::vector<std::string> Instance::suppliedFeatures()
     return { LV2_URID__map, LV2_URID__unmap, LV2_OPTIONS__options, LV2_BUF_SIZE__boundedBlockLength };
 }
 
-Instance::Instance (const std::string& pluginUri, double sampleRate, int blockSize)
+Instance::Instance (const std::string& pluginUri, double sampleRate, int blockSize, Activation activation)
     : maxBlock (blockSize)
 {
     auto& w = World::get();
@@ -160,16 +160,38 @@ Instance::Instance (const std::string& pluginUri, double sampleRate, int blockSi
         fail ("the plug-in is not stereo in and out");
 
     resetControlInput();
-    lilv_instance_activate (instance);
+
+    if (activation == Activation::now)
+        activate();
 }
 
 Instance::~Instance()
 {
     if (instance != nullptr)
     {
-        lilv_instance_deactivate (instance);
+        if (active)
+            deactivate();
+
         lilv_instance_free (instance);
     }
+}
+
+void Instance::activate()
+{
+    if (active)
+        fail ("activated twice in a row");
+
+    lilv_instance_activate (instance);
+    active = true;
+}
+
+void Instance::deactivate()
+{
+    if (! active)
+        fail ("deactivated while inactive");
+
+    lilv_instance_deactivate (instance);
+    active = false;
 }
 
 void Instance::setControlPort (const std::string& symbol, float value)
@@ -254,6 +276,9 @@ void Instance::patchGet (std::optional<std::string> subject, std::optional<std::
 
 void Instance::runBlock (int numFrames)
 {
+    if (! active)
+        fail ("run while inactive");
+
     // The notify port's capacity goes in its atom's size, as LV2 asks of a host.
     auto* out = reinterpret_cast<LV2_Atom_Sequence*> (controlOut.data());
     out->atom.type = World::get().map (LV2_ATOM__Chunk);
@@ -366,5 +391,38 @@ void Instance::restoreState (const std::string& turtle)
 
     lilv_state_restore (state, instance, setPortValue, this, 0, features.data());
     lilv_state_free (state);
+}
+
+LV2_State_Status Instance::restoreProperty (const std::string& key, const void* value, std::size_t size, const std::string& type)
+{
+    const auto* stateInterface = static_cast<const LV2_State_Interface*> (lilv_instance_get_extension_data (instance, LV2_STATE__interface));
+
+    if (stateInterface == nullptr || stateInterface->restore == nullptr)
+        fail ("the plug-in has no state interface");
+
+    struct Property
+    {
+        LV2_URID key, type;
+        const void* value;
+        std::size_t size;
+    };
+
+    auto& w = World::get();
+    Property property { w.map (key), w.map (type), value, size };
+
+    const auto retrieve = [] (LV2_State_Handle handle, uint32_t wanted, size_t* sizeOut, uint32_t* typeOut, uint32_t* flagsOut) -> const void*
+    {
+        const auto& p = *static_cast<const Property*> (handle);
+
+        if (wanted != p.key)
+            return nullptr;
+
+        *sizeOut = p.size;
+        *typeOut = p.type;
+        *flagsOut = LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE;
+        return p.value;
+    };
+
+    return stateInterface->restore (lilv_instance_get_handle (instance), retrieve, &property, 0, features.data());
 }
 }

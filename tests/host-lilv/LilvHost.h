@@ -8,6 +8,7 @@
 
 #include <lilv/lilv.h>
 #include <lv2/options/options.h>
+#include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
 
 #include <map>
@@ -60,7 +61,11 @@ struct Notified
 class Instance
 {
 public:
-    Instance (const std::string& pluginUri, double sampleRate, int blockSize);
+    // Activated at once, or left for the host to activate (a state restored
+    // between instantiation and activation, as hosts load a session).
+    enum class Activation { now, later };
+
+    Instance (const std::string& pluginUri, double sampleRate, int blockSize, Activation activation = Activation::now);
     ~Instance();
 
     Instance (const Instance&) = delete;
@@ -70,6 +75,11 @@ public:
     static std::vector<std::string> suppliedFeatures();
 
     void setControlPort (const std::string& symbol, float value);
+
+    // LV2's activate and deactivate, as a host's switch or a restart of its
+    // engine calls them, each in turn as LV2 asks (a call out of turn throws).
+    void activate();
+    void deactivate();
 
     // Messages for the next block's control input, at its first frame.
     void patchSet (const std::string& property, float value);
@@ -86,6 +96,12 @@ public:
     std::string saveState();
     void restoreState (const std::string& turtle);
 
+    // Hands the plug-in's state interface one property to restore, as a host
+    // restoring a session does: `size` bytes at `value` of atom type `type`
+    // under the key `key`, nothing under any other key. Returns what the
+    // plug-in's restore returned.
+    LV2_State_Status restoreProperty (const std::string& key, const void* value, std::size_t size, const std::string& type);
+
     const LilvPlugin* plugin() const { return lilvPlugin; }
 
 private:
@@ -95,6 +111,7 @@ private:
 
     const LilvPlugin* lilvPlugin = nullptr;
     LilvInstance* instance = nullptr;
+    bool active = false;
     const int maxBlock;
     std::vector<float> audioIn[2], audioOut[2];
     std::map<std::string, uint32_t> controlIndex;  // control input symbol -> port index

@@ -1,17 +1,22 @@
 // The built LV2 bundle through lilv: found by its URI, its band gains, the
-// host's "enabled" port, patch:Get and saved state, all as an LV2 host that
-// is not JUCE sees them.
+// host's "enabled" port and the "Bypass" messages it brings, the first
+// blocks after activation, patch:Get and saved state, all as an LV2 host
+// that is not JUCE sees them.
 
 #include "DspMeasure.h"
 #include "LilvHost.h"
+#include "ToneEngine.h"
 
 #include <gtest/gtest.h>
 #include <lv2/core/lv2.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <iomanip>
 #include <iostream>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <tuple>
 
 namespace
@@ -37,6 +42,69 @@ std::unique_ptr<lilvhost::Instance> load()
 double gainDb (const std::vector<float>& in, const std::vector<float>& out)
 {
     return measure::gainDb (in, out, in.size() / 2, voiceHz, rate48k);
+}
+
+constexpr int activationBlock = 480;  // 10 ms at 48 kHz
+
+std::unique_ptr<lilvhost::Instance> loadForActivation (lilvhost::Instance::Activation activation)
+{
+    return std::make_unique<lilvhost::Instance> (pluginUri, rate48k, activationBlock, activation);
+}
+
+std::vector<float> scaled (std::vector<float> s, float gain)
+{
+    for (auto& v : s)
+        v *= gain;
+
+    return s;
+}
+
+// Where two signals differ: how many samples, the first, and by how much at most.
+struct Difference
+{
+    std::size_t count = 0, first = 0;
+    float largest = 0.0f;
+};
+
+Difference difference (const std::vector<float>& a, const std::vector<float>& b)
+{
+    Difference d;
+
+    for (std::size_t i = 0; i < std::min (a.size(), b.size()); ++i)
+        if (! (a[i] == b[i]))
+        {
+            d.first = d.count++ == 0 ? i : d.first;
+            d.largest = std::max (d.largest, std::abs (a[i] - b[i]));
+        }
+
+    return d;
+}
+
+// The gain at voiceHz of each activation block in dB, "+0.39 +1.14 ..." (a
+// block holds 12 whole periods).
+std::string blockGains (const std::vector<float>& in, const std::vector<float>& out)
+{
+    std::ostringstream text;
+    text << std::showpos << std::fixed << std::setprecision (2);
+
+    for (std::size_t start = 0; start + activationBlock <= in.size(); start += activationBlock)
+    {
+        const auto end = start + activationBlock;
+        text << measure::toDb (measure::amplitudeAt (out, start, end, voiceHz, rate48k) / measure::amplitudeAt (in, start, end, voiceHz, rate48k))
+             << ' ';
+    }
+
+    return text.str();
+}
+
+// The tone engine prepared with these faders (stereo "Both", no bypass) and
+// run over the input: the plug-in's output from a session holding them.
+std::vector<std::vector<float>> engineOutput (std::vector<float> left, std::vector<float> right, const velmora::Gains& faders)
+{
+    velmora::Engine engine;
+    engine.prepare (rate48k, true, faders, velmora::Stereo::both, 0.0);
+    engine.process (left.data(), right.data(), (std::int32_t) left.size());
+    return { left, right };
 }
 
 // What the instance answers to a patch:Get for every parameter, by id.
@@ -204,6 +272,180 @@ TEST (LilvHost, enabledPortMovesThroughTheCrossfade)
         const auto mix = bypassMixAt (i, disabledAt, enabledAt, rate48k);
         ASSERT_NEAR (out[(std::size_t) i], crossfaded (wet[0][(std::size_t) i], in[(std::size_t) i], mix), crossfadeTolerance)
             << "sample " << i << ", mix " << mix;
+    }
+}
+
+// The first blocks after activation, at 48 kHz in 480-frame blocks as the
+// hosts we met run: whatever was set before the first block (a restored
+// state, before or after activate, or a patch:Set with that block) is heard
+// from sample 0 as saved. With the "enabled" port at 0 the audio passes
+// unmodified from sample 0; at 1 it is, bit for bit, the tone engine
+// prepared with those settings (no glide in from flat). Voice +3 dB, the
+// right channel at half the left's level so that mid and side both carry it.
+TEST (LilvHost, firstBlockAfterActivationSoundsAsSet)
+{
+    enum class Set { stateBeforeActivate, stateAfterActivate, patchSetWithFirstBlock };
+    const auto in = measure::sine (voiceHz, rate48k, 12 * activationBlock);
+    const auto right = scaled (in, 0.5f);
+    const velmora::Gains flat {};
+
+    const struct
+    {
+        const char* what;
+        Set set;
+        velmora::Gains faders;
+        bool bypassOn;
+        float port;
+    } cases[] = {
+        { "port 0, flat state restored before activate", Set::stateBeforeActivate, flat, false, 0.0f },
+        { "port 0, flat state restored after activate", Set::stateAfterActivate, flat, false, 0.0f },
+        { "port 0, Voice state restored before activate", Set::stateBeforeActivate, voiceBoost(), false, 0.0f },
+        { "port 0, Voice state restored after activate", Set::stateAfterActivate, voiceBoost(), false, 0.0f },
+        { "port 0, Voice by patch:Set", Set::patchSetWithFirstBlock, voiceBoost(), false, 0.0f },
+        { "port 1, Voice state restored before activate", Set::stateBeforeActivate, voiceBoost(), false, 1.0f },
+        { "port 1, Voice state restored after activate", Set::stateAfterActivate, voiceBoost(), false, 1.0f },
+        { "port 1, Voice by patch:Set", Set::patchSetWithFirstBlock, voiceBoost(), false, 1.0f },
+        { "port 1, Voice state with \"Bypass\" On restored before activate", Set::stateBeforeActivate, voiceBoost(), true, 1.0f },
+        { "port 1, Voice state with \"Bypass\" On restored after activate", Set::stateAfterActivate, voiceBoost(), true, 1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto sendSettings = [&] (lilvhost::Instance& instance)
+        {
+            for (std::size_t band = 0; band < c.faders.size(); ++band)
+                instance.patchSet (parameter (parameterIds[band]), (float) c.faders[band]);
+
+            instance.patchSet (parameter ("bypass"), c.bypassOn ? 1.0f : 0.0f);
+        };
+
+        auto instance = loadForActivation (lilvhost::Instance::Activation::later);
+
+        if (c.set == Set::patchSetWithFirstBlock)
+        {
+            instance->activate();
+            sendSettings (*instance);
+        }
+        else
+        {
+            auto source = loadForActivation (lilvhost::Instance::Activation::now);
+            sendSettings (*source);
+            source->process (in, in);
+            const auto saved = source->saveState();
+
+            if (c.set == Set::stateAfterActivate)
+                instance->activate();
+
+            instance->restoreState (saved);
+
+            if (c.set == Set::stateBeforeActivate)
+                instance->activate();
+        }
+
+        instance->setControlPort ("enabled", c.port);  // after the state, which carries the port's saved value
+        const auto out = instance->process (in, right);
+        const bool dry = c.port <= 0.0f || c.bypassOn;
+        const auto expected = dry ? std::vector<std::vector<float>> { in, right } : engineOutput (in, right, c.faders);
+
+        for (std::size_t ch = 0; ch < 2; ++ch)
+        {
+            const auto d = difference (out[ch], expected[ch]);
+            EXPECT_EQ (d.count, 0u) << c.what << ", channel " << ch << ": " << d.count << " of " << in.size() << " samples differ from "
+                                    << (dry ? "the input" : "the engine prepared with the settings") << " (first at " << d.first
+                                    << ", by up to " << d.largest << "); gain per block: " << blockGains (ch == 0 ? in : right, out[ch]);
+        }
+    }
+}
+
+// Deactivated and activated again (a host's deactivate switch), the plug-in
+// keeps nothing of what it ran before: silence in is silence out, from the
+// first sample, where the filters would otherwise ring on.
+TEST (LilvHost, activateAgainForgetsWhatRanBefore)
+{
+    auto instance = loadForActivation (lilvhost::Instance::Activation::now);
+    instance->patchSet (parameter ("voice"), (float) boostDb);
+    const auto tone = measure::sine (voiceHz, rate48k, 6 * activationBlock, 0.5);
+    instance->process (tone, scaled (tone, -0.5f));
+
+    instance->deactivate();
+    instance->activate();
+
+    const std::vector<float> silence ((std::size_t) (6 * activationBlock), 0.0f);
+    const auto out = instance->process (silence, silence);
+
+    for (std::size_t ch = 0; ch < 2; ++ch)
+    {
+        const auto d = difference (out[ch], silence);
+        EXPECT_EQ (d.count, 0u) << "channel " << ch << ": " << d.count << " non-zero samples after activate (first at " << d.first
+                                << ", up to " << d.largest << ")";
+    }
+}
+
+// The "Bypass" messages on the notify port as the "enabled" port moves:
+// exactly one (On) as it falls to zero with "Bypass" Off, none when "Bypass"
+// is already On, one (Off) as it rises again, and none in the blocks
+// between or while it stays above zero. A message a block would flood the
+// host's event stream for as long as the unit is switched off.
+TEST (LilvHost, enabledPortSendsBypassOnlyWhenItMoves)
+{
+    struct Step
+    {
+        float port;
+        std::optional<float> bypassSet;  // a host's patch:Set with the step's first block
+        int blocks;
+        std::vector<float> sentInFirstBlock;  // "Bypass" values on the notify port; none in the others
+    };
+
+    const struct
+    {
+        const char* what;
+        std::vector<Step> steps;
+    } cases[] = {
+        { "enabled throughout", { { 1.0f, {}, 8, {} } } },
+        { "falls to zero, then rises", { { 1.0f, {}, 2, {} }, { 0.0f, {}, 8, { 1.0f } }, { 1.0f, {}, 8, { 0.0f } } } },
+        { "zero from the first block, then 0.3", { { 0.0f, {}, 8, { 1.0f } }, { 0.3f, {}, 8, { 0.0f } } } },
+        { "below zero, then rises", { { 1.0f, {}, 2, {} }, { -1.0f, {}, 8, { 1.0f } }, { 1.0f, {}, 8, { 0.0f } } } },
+        { "\"Bypass\" On as it falls", { { 1.0f, 1.0f, 2, {} }, { 0.0f, {}, 8, {} }, { 1.0f, {}, 8, { 0.0f } } } },
+        { "\"Bypass\" switched while enabled", { { 1.0f, 1.0f, 4, {} }, { 1.0f, 0.0f, 4, {} } } },
+    };
+
+    const auto block = measure::sine (voiceHz, rate48k, activationBlock);
+
+    for (const auto& c : cases)
+    {
+        auto instance = loadForActivation (lilvhost::Instance::Activation::now);
+        instance->patchSet (parameter ("voice"), (float) boostDb);
+
+        for (std::size_t s = 0; s < c.steps.size(); ++s)
+        {
+            const auto& step = c.steps[s];
+            instance->setControlPort ("enabled", step.port);
+
+            if (step.bypassSet)
+                instance->patchSet (parameter ("bypass"), *step.bypassSet);
+
+            std::vector<std::vector<float>> sent;
+
+            for (int b = 0; b < step.blocks; ++b)
+            {
+                instance->process (block, block);
+                sent.emplace_back();
+
+                for (const auto& n : instance->takeNotified())
+                    if (n.property == parameter ("bypass"))
+                        sent.back().push_back (n.value);
+            }
+
+            std::vector<std::vector<float>> expected ((std::size_t) step.blocks);
+            expected.front() = step.sentInFirstBlock;
+            std::ostringstream perBlock;
+
+            for (const auto& values : sent)
+                perBlock << ' ' << values.size();
+
+            EXPECT_EQ (sent, expected) << c.what << ", step " << s << " (port " << step.port
+                                       << "): \"Bypass\" messages per block:" << perBlock.str();
+        }
     }
 }
 

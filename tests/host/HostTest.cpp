@@ -82,6 +82,39 @@ protected:
     std::unique_ptr<juce::AudioPluginInstance> loadPrepared() { return BundleTest::loadPrepared ({}, "stereo to stereo"); }
 };
 
+// Every fader off zero and "Stereo" at "Mid" on `source`, reached with one
+// block (LV2 parameters reach the plug-in with a block), then saved.
+juce::MemoryBlock setAndSaveSomeSettings (juce::AudioPluginInstance& source)
+{
+    const float faders[] = { -1.5f, 0.75f, -2.25f, 2.5f, 1.25f, 3.0f };
+
+    for (int band = 0; band < velmora::numBands; ++band)
+        hostkit::setNormalised (*ours (source, ourNames[band]), hostkit::faderToNormalised (faders[band]));
+
+    hostkit::setNormalised (*ours (source, "Stereo"), 0.5f);
+    auto warmUp = hostkit::sine (100.0, rate48k, blockSize);
+    hostkit::process (source, warmUp, blockSize);
+    return hostkit::saveState (source);
+}
+
+// A 3 kHz tone, its right channel at 0.3 of the left, through two instances.
+struct TwoRuns
+{
+    juce::AudioBuffer<float> input, first, second;
+};
+
+TwoRuns throughBoth (juce::AudioPluginInstance& first, juce::AudioPluginInstance& second, int numSamples)
+{
+    TwoRuns runs;
+    runs.input = hostkit::sine (3000.0, rate48k, numSamples);
+    runs.input.applyGain (1, 0, numSamples, 0.3f);
+    runs.first = runs.input;
+    runs.second = runs.input;
+    hostkit::process (first, runs.first, blockSize);
+    hostkit::process (second, runs.second, blockSize);
+    return runs;
+}
+
 TEST_P (Hosted, describesItselfAsTheProduct)
 {
     const auto found = hosttest::session().describe (GetParam(), hosttest::identifierFor (GetParam()));
@@ -432,16 +465,7 @@ TEST_P (Hosted, stateSavedFromOneInstanceRestoresAnother)
     auto target = loadPrepared();
     ASSERT_TRUE (source != nullptr && target != nullptr);
 
-    const float faders[] = { -1.5f, 0.75f, -2.25f, 2.5f, 1.25f, 3.0f };
-
-    for (int band = 0; band < velmora::numBands; ++band)
-        hostkit::setNormalised (*ours (*source, ourNames[band]), hostkit::faderToNormalised (faders[band]));
-
-    hostkit::setNormalised (*ours (*source, "Stereo"), 0.5f);
-
-    auto warmUp = hostkit::sine (100.0, rate48k, blockSize);
-    hostkit::process (*source, warmUp, blockSize);  // LV2 parameters reach the plug-in with a block
-    const auto state = hostkit::saveState (*source);
+    const auto state = setAndSaveSomeSettings (*source);
     ASSERT_GT (state.getSize(), 0u) << what();
 
     hostkit::restoreState (*target, state);
@@ -453,18 +477,52 @@ TEST_P (Hosted, stateSavedFromOneInstanceRestoresAnother)
             << what() << ": the host reads the restored " << name << " after one block";
 
     // Both now run the same settings: same input, same output.
-    auto a = hostkit::sine (3000.0, rate48k, 24000), b = a;
-    a.applyGain (1, 0, a.getNumSamples(), 0.3f);
-    b.applyGain (1, 0, b.getNumSamples(), 0.3f);
-    const auto input = a;
-    hostkit::process (*source, a, blockSize);
-    hostkit::process (*target, b, blockSize);
+    const auto [input, a, b] = throughBoth (*source, *target, 24000);
 
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 12000; i < a.getNumSamples(); ++i)
             ASSERT_NEAR (b.getSample (ch, i), a.getSample (ch, i), 1.0e-6f) << what() << ": channel " << ch << " sample " << i;
 
     EXPECT_NE (a.getSample (0, 20000), input.getSample (0, 20000)) << what() << ": the settings do something";
+}
+
+// A state set between prepare and the first block (a host loading a session
+// into a prepared plug-in) is heard from the first sample as if it had been
+// set before prepare: bit for bit the same output, no glide in from flat.
+TEST_P (Hosted, stateSetAfterPrepareSoundsAsIfSetBefore)
+{
+    auto source = loadPrepared();
+    ASSERT_TRUE (source != nullptr);
+    const auto state = setAndSaveSomeSettings (*source);
+
+    auto before = load();
+    ASSERT_TRUE (before != nullptr);
+    hostkit::restoreState (*before, state);
+    ASSERT_TRUE (hostkit::prepare (*before, rate48k, blockSize)) << what();
+
+    auto after = loadPrepared();
+    ASSERT_TRUE (after != nullptr);
+    hostkit::restoreState (*after, state);
+
+    const auto [input, a, b] = throughBoth (*before, *after, 8 * blockSize);
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        int differ = 0, first = -1;
+        float largest = 0.0f;
+
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            if (! (b.getSample (ch, i) == a.getSample (ch, i)))
+            {
+                first = differ++ == 0 ? i : first;
+                largest = std::max (largest, std::abs (b.getSample (ch, i) - a.getSample (ch, i)));
+            }
+
+        EXPECT_EQ (differ, 0) << what() << ", channel " << ch << ": " << differ << " of " << a.getNumSamples()
+                              << " samples differ from the state set before prepare (first at " << first << ", by up to " << largest << ")";
+    }
+
+    EXPECT_NE (a.getSample (0, 4 * blockSize), input.getSample (0, 4 * blockSize)) << what() << ": the settings do something";
 }
 
 // The editor opens in a window, takes a size and closes, as a host drives it.

@@ -5,9 +5,16 @@
 
 #include "DspMeasure.h"
 #include "ProcessorRig.h"
+#include "StateBlocks.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <limits>
+#include <numeric>
 #include <random>
+#include <string>
+#include <tuple>
 
 namespace
 {
@@ -252,6 +259,76 @@ TEST (Processor, hostBypassCrossfadesToTheUntouchedSignal)
         boost = std::max (boost, std::abs (wetL[i] - in[i]));
 
     EXPECT_GT (boost, 0.05f) << "the fade spans a clear difference between processed and untouched";
+}
+
+// After prepare or a host's reset, the first block hears whatever was set
+// before it at once, bit for bit as a processor that had it all set before
+// prepare (no glide in, no bypass fade, no ringing of the audio before),
+// whether the host's bypass, "Bypass" or neither switches it off.
+TEST (Processor, firstBlockAfterPrepareOrResetHearsWhatIsSet)
+{
+    constexpr int block = 480;
+    const auto in = measure::sine (voiceHz, rate48k, 8 * block);
+    const auto tone = measure::sine (3000.0, rate48k, 4 * block, 0.5);
+
+    const auto settle = [] (VelmoraProcessor& p, bool viaBypass)
+    {
+        rig::setParameter (p, "voice", (float) boostDb);
+        rig::setParameter (p, "weight", -2.0f);
+        rig::setParameter (p, "stereo", 1.0f);
+        rig::setParameter (p, "bypass", viaBypass ? 1.0f : 0.0f);
+    };
+
+    const auto runBlocks = [&] (VelmoraProcessor& p, std::vector<float> l, bool hostBypass)
+    {
+        auto r = l;
+        juce::MidiBuffer midi;
+
+        for (std::size_t start = 0; start < l.size(); start += block)
+        {
+            float* ch[] = { l.data() + start, r.data() + start };
+            juce::AudioBuffer<float> buffer (ch, 2, block);
+
+            if (hostBypass)
+                p.processBlockBypassed (buffer, midi);
+            else
+                p.processBlock (buffer, midi);
+        }
+
+        return l;
+    };
+
+    for (const char* when : { "after prepare", "after reset" })
+        for (const auto& [what, viaBypass, hostBypass] : { std::tuple { "processing", false, false },
+                                                           { "\"Bypass\" On", true, false },
+                                                           { "the host's bypass", false, true } })
+        {
+            VelmoraProcessor reference, p;
+            settle (reference, viaBypass);
+            reference.prepareToPlay (rate48k, block);
+            p.prepareToPlay (rate48k, block);
+
+            if (std::string (when) == "after reset")
+            {
+                rig::setParameter (p, "voice", -3.0f);
+                rig::setParameter (p, "stereo", 2.0f);
+                runBlocks (p, tone, false);
+                p.reset();
+            }
+
+            settle (p, viaBypass);
+            const auto expected = runBlocks (reference, in, hostBypass);
+            const auto out = runBlocks (p, in, hostBypass);
+
+            const auto differing = [&] (const std::vector<float>& other)
+            {
+                return std::inner_product (out.begin(), out.end(), other.begin(), 0, std::plus<>(), std::not_equal_to<>());
+            };
+
+            EXPECT_EQ (differing (expected), 0) << when << ", " << what << ": samples unlike those with everything set before prepare";
+            EXPECT_EQ (differing (in) == 0, viaBypass || hostBypass)
+                << when << ", " << what << ": untouched exactly when switched off (" << differing (in) << " samples differ from the input)";
+        }
 }
 
 TEST (Processor, faderRaisedGivesTheDesignsGainAtRatesAndBlockSizes)
@@ -570,6 +647,73 @@ TEST (ProcessorState, truncatedStateIsAllOrNothing)
         target.setStateInformation (block.getData(), (int) size);
         const auto after = rig::allValues (target);
         EXPECT_TRUE (after == before || after == saved) << "prefix of " << size << " of " << block.getSize() << " bytes";
+    }
+}
+
+// The state's text is checked before JUCE's parser reads it: strict UTF-8
+// without a zero byte, the XML the framework writes, nested no deeper than a
+// state of ours with room to spare. What passes applies its values, the rest
+// leaves the old ones; the output stays finite either way.
+TEST (ProcessorState, textIsCheckedBeforeTheParserReadsIt)
+{
+    VelmoraProcessor source;
+    setSomeValues (source);
+    const auto honestBlock = stateOf (source);
+    const auto* honestBytes = static_cast<const std::uint8_t*> (honestBlock.getData());
+    const auto text = stateblocks::textOf ({ honestBytes, honestBytes + honestBlock.getSize() });
+    const auto saved = rig::allValues (source);
+
+    // The honest text with `insert` just inside the root element.
+    const auto inRoot = [&text] (const std::string& insert)
+    {
+        const auto rootOpened = text.find ('>', text.find ("<STATE")) + 1;
+        return std::string (text).insert (rootOpened, insert);
+    };
+
+    const auto block = [] (const std::string& t) { return stateblocks::binaryXml (t); };
+    const auto withoutZero = [] (stateblocks::Bytes b) { b.pop_back(); return b; };
+    const auto withTrailing = [] (stateblocks::Bytes b) { b.insert (b.end(), { 0, 0, 0, 0, 'x' }); return b; };
+
+    enum class Outcome { applied, kept };
+
+    const std::vector<std::tuple<std::string, stateblocks::Bytes, Outcome>> rows {
+        { "the saved state", block (text), Outcome::applied },
+        { "without the terminating zero", withoutZero (block (text)), Outcome::applied },
+        { "with bytes after the terminating zero", withTrailing (block (text)), Outcome::applied },
+        { "a comment, a processing instruction and CDATA", block (inRoot ("<!-- caf\xc3\xa9 --><?velmora x?><![CDATA[<a>]]>")), Outcome::applied },
+        { "an element of its own with two- to four-byte UTF-8 and references", block (inRoot ("<NOTE text='\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80 &amp;&quot;&lt;&#233;&#x1F600;'/>")), Outcome::applied },
+        { "elements of its own four deep", block (stateblocks::withNestedElements (text, 4)), Outcome::applied },
+        { "its last byte a UTF-8 lead byte", block (stateblocks::withLeadByteLast (text)), Outcome::kept },
+        { "a three-byte character cut short inside a value", block (inRoot ("<NOTE text='\xe6\x97'/>")), Outcome::kept },
+        { "an overlong '/'", block (inRoot ("<NOTE text='\xc0\xaf'/>")), Outcome::kept },
+        { "a UTF-16 surrogate", block (inRoot ("<NOTE text='\xed\xa0\x80'/>")), Outcome::kept },
+        { "a zero byte inside the text", block (inRoot (std::string ("<NOTE/>\0<NOTE/>", 15))), Outcome::kept },
+        { "a character reference cut short", block (inRoot ("<NOTE text='&#x'/><NOTE text='y'/>")), Outcome::kept },
+        { "a reference to an entity of its own", block (inRoot ("<NOTE text='&velmora;'/>")), Outcome::kept },
+        { "a document type declaring an entity", block ("<!DOCTYPE s [<!ENTITY e \"<a/>\">]>" + text), Outcome::kept },
+        { "an attribute without quotes", block (inRoot ("<NOTE text=y/>")), Outcome::kept },
+        { "a comment that never ends", block (inRoot ("<!-- ")), Outcome::kept },
+        { "100 nested elements", block (stateblocks::withNestedElements (text, 100)), Outcome::kept },
+        { "10,000 nested elements", block (stateblocks::withNestedElements (text, 10000)), Outcome::kept },
+        { "30,000 nested elements", block (stateblocks::withNestedElements (text, 30000)), Outcome::kept },
+    };
+
+    for (const auto& [what, bytes, outcome] : rows)
+    {
+        VelmoraProcessor target;
+        target.prepareToPlay (rate48k, 512);
+        rig::setParameter (target, "body", -1.5f);
+        const auto before = rig::allValues (target);
+
+        target.setStateInformation (bytes.data(), (int) bytes.size());
+        EXPECT_EQ (rig::allValues (target), outcome == Outcome::applied ? saved : before)
+            << what << (outcome == Outcome::applied ? ": the saved values" : ": the old values");
+
+        auto l = measure::noise (4096, 3u), r = measure::noise (4096, 4u);
+        rig::run (target, l, r, 512);
+        EXPECT_TRUE (std::all_of (l.begin(), l.end(), [] (float x) { return std::isfinite (x); })
+                     && std::all_of (r.begin(), r.end(), [] (float x) { return std::isfinite (x); }))
+            << what << ": the output stays finite";
     }
 }
 }

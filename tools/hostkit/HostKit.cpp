@@ -163,8 +163,7 @@ void setNormalised (juce::AudioProcessorParameter& p, float normalised)
 
 float faderToNormalised (float db)
 {
-    constexpr float range = 3.0f;
-    return juce::jlimit (0.0f, 1.0f, (db + range) / (2.0f * range));
+    return juce::jlimit (0.0f, 1.0f, (db + faderRangeDb) / (2.0f * faderRangeDb));
 }
 
 //==============================================================================

@@ -111,6 +111,9 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance&, const 
 // Sets a parameter from its normalised value as a host's automation does.
 void setNormalised (juce::AudioProcessorParameter&, float normalised);
 
+// A fader's range: -faderRangeDb to +faderRangeDb.
+constexpr float faderRangeDb = 3.0f;
+
 // The value of a fader (-3..3 dB) as a normalised parameter value.
 float faderToNormalised (float db);
 

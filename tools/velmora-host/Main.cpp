@@ -2,18 +2,21 @@
 // installed bundles (~/.vst3/Velmora.vst3 and the LV2 plug-in in ~/.lv2)
 // through JUCE's VST3 and LV2 hosting, raises each fader in turn, measures the
 // gain of a test tone at the band's frequency and prints it next to the
-// design's. With "render" it runs a WAV file (or a test signal) through the
-// plug-in with chosen parameter values and writes the result.
+// design's. With "render" it runs a sound file (or a test signal) through the
+// plug-in with chosen parameter values and writes the result as a 32-bit
+// float WAV.
 
 #include "FilterDesign.h"
 #include "HostKit.h"
-#include "WavLength.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "InputFile.h"
+#include "OutputFile.h"
+#include "Settings.h"
 
 #include <algorithm>
 #include <complex>
+#include <cstdlib>
 #include <iostream>
+#include <vector>
 
 namespace
 {
@@ -29,11 +32,13 @@ void usage()
     std::cout << "usage:\n"
                  "  velmora-host [--format vst3|lv2|both] [--vst3 BUNDLE]\n"
                  "      measures each band of the installed plug-in against its design\n"
-                 "  velmora-host render [--format vst3|lv2] [--vst3 BUNDLE] [--in FILE.wav] --out FILE.wav\n"
+                 "  velmora-host render [--format vst3|lv2] [--vst3 BUNDLE] [--in FILE] --out FILE.wav\n"
                  "                      [--set NAME=VALUE]...\n"
-                 "      renders a WAV file (or, without --in, four seconds of test signal)\n"
-                 "      through the plug-in; NAME is a parameter (weight, body, box, voice,\n"
-                 "      bite, air in dB from -3 to 3; stereo Both|Mid|Side; bypass on|off)\n";
+                 "      renders a mono or stereo sound file that libsndfile reads (WAV, AIFF,\n"
+                 "      FLAC, Ogg Vorbis, ...; without --in, four seconds of test signal)\n"
+                 "      through the plug-in into a 32-bit float WAV; NAME is a parameter\n"
+                 "      (weight, body, box, voice, bite, air in dB from -3 to 3;\n"
+                 "      stereo Both|Mid|Side; bypass on|off)\n";
 }
 
 juce::File installedVst3()
@@ -154,53 +159,6 @@ int measureBands (hostkit::Session& session, hostkit::Format format, const juce:
     return failures == 0 ? 0 : 1;
 }
 
-// The normalised value for "NAME=VALUE" in the units the user knows.
-bool applySetting (juce::AudioPluginInstance& instance, const juce::String& setting)
-{
-    const auto name = setting.upToFirstOccurrenceOf ("=", false, false).trim();
-    const auto value = setting.fromFirstOccurrenceOf ("=", false, false).trim();
-    auto* p = parameter (instance, name);
-
-    if (p == nullptr || value.isEmpty())
-    {
-        std::cerr << "unknown setting: " << setting << "\n";
-        return false;
-    }
-
-    float normalised = 0.0f;
-
-    if (name.equalsIgnoreCase ("stereo"))
-    {
-        const auto index = juce::StringArray { "both", "mid", "side" }.indexOf (value.toLowerCase());
-
-        if (index < 0)
-        {
-            std::cerr << "stereo is Both, Mid or Side\n";
-            return false;
-        }
-
-        normalised = (float) index / 2.0f;
-    }
-    else if (name.equalsIgnoreCase ("bypass"))
-    {
-        normalised = (value.equalsIgnoreCase ("on") || value == "1") ? 1.0f : 0.0f;
-    }
-    else
-    {
-        normalised = hostkit::faderToNormalised (value.getFloatValue());
-    }
-
-    hostkit::setNormalised (*p, normalised);
-
-    // JUCE's LV2 client writes the choice's scale points as normalised values
-    // against a 0..2 range, so LV2 hosts name the middle choice wrongly; the
-    // choice itself arrives right. Say what was chosen.
-    const auto shown = name.equalsIgnoreCase ("stereo") ? juce::StringArray { "Both", "Mid", "Side" }[juce::roundToInt (normalised * 2.0f)]
-                                                         : p->getText (p->getValue(), 30);
-    std::cout << "  " << p->getName (100) << " = " << shown << "\n";
-    return true;
-}
-
 // Four seconds of test material: a slow logarithmic sweep on the left and
 // its inverse on the right, over quiet noise.
 juce::AudioBuffer<float> testSignal()
@@ -223,104 +181,127 @@ juce::AudioBuffer<float> testSignal()
 }
 
 int render (hostkit::Session& session, hostkit::Format format, const juce::File& vst3,
-            const juce::File& in, const juce::File& out, const juce::StringArray& settings)
+            const juce::File& in, const juce::File& out, const juce::StringArray& settingTexts)
 {
-    // The file is read a block at a time as it is rendered: memory stays the
-    // same whatever its length, and whatever length its header claims.
-    std::unique_ptr<juce::AudioFormatReader> reader;
+    const auto refuse = [] (const std::string& why) { std::cerr << why << "\n"; return 1; };
+    std::vector<settings::Setting> chosen;
+    std::string error;
+
+    for (const auto& text : settingTexts)
+    {
+        const auto s = settings::parse (text.toStdString(), error);
+
+        if (! s)
+            return refuse (error);
+
+        chosen.push_back (*s);
+    }
+
+    // The input is read a block at a time as it is rendered.
+    std::unique_ptr<InputFile> input;
     juce::AudioBuffer<float> signal;
-    juce::int64 frames = 0;
     double rate = sampleRate;
 
     if (in != juce::File())
     {
-        juce::AudioFormatManager formats;
-        formats.registerBasicFormats();
-        reader.reset (formats.createReaderFor (in));
+        input = InputFile::open (in.getFullPathName().toStdString(), error);
 
-        if (reader == nullptr || reader->numChannels < 1 || reader->numChannels > 2)
-        {
-            std::cerr << "cannot read a mono or stereo file from " << in.getFullPathName() << "\n";
-            return 1;
-        }
+        if (input == nullptr)
+            return refuse (error);
 
-        const auto declared = reader->lengthInSamples;
-        frames = wavlength::framesPresent (in, *reader);
-
-        if (frames <= 0)
-        {
-            std::cerr << "no audio in " << in.getFullPathName() << ": its header declares " << declared
-                      << " frames, the file holds no complete frame\n";
-            return 1;
-        }
-
-        if (frames < declared)
-            std::cerr << "warning: " << in.getFullPathName() << ": its header declares " << declared
-                      << " frames, the file holds " << frames << "; rendering those " << frames << "\n";
-
-        rate = reader->sampleRate;
+        rate = input->sampleRate();
     }
     else
     {
         signal = testSignal();
-        frames = signal.getNumSamples();
     }
 
-    juce::String where, error;
+    auto output = OutputFile::create (out.getFullPathName().toStdString(), rate, error);
+
+    if (output == nullptr)
+        return refuse (error);
+
+    juce::String loadError;
     auto instance = session.load (format, format == hostkit::Format::vst3 ? vst3.getFullPathName() : juce::String (VELMORA_LV2_URI),
-                                  rate, blockSize, error);
+                                  rate, blockSize, loadError);
 
     if (instance == nullptr || ! hostkit::prepare (*instance, rate, blockSize))
-    {
-        std::cerr << hostkit::formatName (format) << ": " << (error.isEmpty() ? "the plug-in refused stereo" : error) << "\n";
-        return 1;
-    }
+        return refuse ((hostkit::formatName (format) + ": " + (loadError.isEmpty() ? "the plug-in refused stereo" : loadError)).toStdString());
 
     std::cout << "rendering through the " << hostkit::formatName (format) << " plug-in at " << rate << " Hz:\n";
 
-    for (const auto& s : settings)
-        if (! applySetting (*instance, s))
-            return 1;
-
-    out.deleteFile();
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::OutputStream> stream (out.createOutputStream());
-    std::unique_ptr<juce::AudioFormatWriter> writer (stream != nullptr ? wav.createWriterFor (stream.get(), rate, 2, 24, {}, 0) : nullptr);
-
-    if (writer == nullptr)
+    // Every setting is in place before the first block, so the render is at
+    // the settings from its first sample.
+    for (const auto& s : chosen)
     {
-        std::cerr << "cannot write " << out.getFullPathName() << "\n";
-        return 1;
-    }
+        auto* p = parameter (*instance, s.name);
 
-    stream.release();  // the writer owns it now
+        if (p == nullptr)
+            return refuse (hostkit::formatName (format).toStdString() + ": the plug-in has no parameter " + s.name);
+
+        hostkit::setNormalised (*p, s.normalised);
+        std::cout << "  " << s.name << " = " << s.shown << "\n";
+    }
 
     const int channels = juce::jmax (2, instance->getTotalNumInputChannels(), instance->getTotalNumOutputChannels());
-    juce::AudioBuffer<float> input (2, blockSize), block (channels, blockSize);
+    juce::AudioBuffer<float> block (channels, blockSize), source (2, blockSize);
+    std::vector<float> interleaved ((std::size_t) (2 * blockSize));
     juce::MidiBuffer midi;
+    const juce::int64 testFrames = signal.getNumSamples();
+    juce::int64 frames = 0;
 
-    for (juce::int64 start = 0; start < frames; start += blockSize)
+    for (;;)
     {
-        const int n = (int) std::min<juce::int64> (blockSize, frames - start);
-        input.setSize (2, n, false, false, true);
-        block.setSize (channels, n, false, false, true);
+        int n = 0;
 
-        if (reader != nullptr)
-            reader->read (&input, 0, n, start, true, true);
-        else
-            for (int ch = 0; ch < 2; ++ch)
-                input.copyFrom (ch, 0, signal, ch, (int) start, n);
-
-        hostkit::processBlock (*instance, input, 0, block, midi);
-
-        if (! writer->writeFromFloatArrays (block.getArrayOfReadPointers(), 2, n))
+        if (input != nullptr)
         {
-            std::cerr << "cannot write " << out.getFullPathName() << "\n";
-            return 1;
+            const auto got = input->read (interleaved.data(), blockSize, error);
+
+            if (got < 0)
+                return refuse (error);
+
+            n = (int) got;
+            const int ch = input->channels();
+
+            for (int i = 0; i < n; ++i)
+                for (int c = 0; c < 2; ++c)
+                    source.setSample (c, i, interleaved[(std::size_t) (i * ch + std::min (c, ch - 1))]);  // mono to both sides
         }
+        else
+        {
+            n = (int) std::min<juce::int64> (blockSize, testFrames - frames);
+
+            for (int c = 0; c < 2 && n > 0; ++c)
+                source.copyFrom (c, 0, signal, c, (int) frames, n);
+        }
+
+        if (n == 0)
+            break;
+
+        block.setSize (channels, n, false, false, true);
+        hostkit::processBlock (*instance, source, 0, block, midi);
+
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < 2; ++c)
+                interleaved[(std::size_t) (2 * i + c)] = block.getSample (c, i);
+
+        if (! output->write (interleaved.data(), n, error))
+            return refuse (error);
+
+        frames += n;
     }
 
-    writer.reset();
+    if (frames == 0)
+        return refuse (in.getFullPathName().toStdString() + ": holds no audio (no complete frame)");
+
+    if (input != nullptr && input->declaredFrames().value_or (0) > frames)
+        std::cerr << "warning: " << in.getFullPathName() << ": its header declares " << *input->declaredFrames()
+                  << " frames, the file holds " << frames << "; rendered those " << frames << "\n";
+
+    if (! output->commit (error))
+        return refuse (error);
+
     std::cout << "wrote " << out.getFullPathName() << " (" << frames << " frames)\n";
     return 0;
 }
@@ -364,6 +345,12 @@ int main (int argc, char** argv)
         usage();
         return 2;
     }
+
+    // Rendering shows nothing, so it needs no X server: without DISPLAY the
+    // session opens no connection of its own, and a server that is named but
+    // does not answer cannot hold the render up.
+    if (rendering)
+        unsetenv ("DISPLAY");
 
     hostkit::Session session;
     int result = 0;
