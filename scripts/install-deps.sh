@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config git
+    patch  # applies the JUCE client mends (cmake/juce-client-patches)
     juce-modules-source
     libgtest-dev libgmock-dev libbenchmark-dev
     libpng-dev libsndfile1-dev
