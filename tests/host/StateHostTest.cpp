@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <iostream>
+#include <random>
 
 namespace
 {
@@ -99,6 +101,26 @@ Bytes withText (const Bytes& component, std::string (*change) (const std::string
     return withTail (stateblocks::binaryXml (change (stateblocks::textOf (block))), 0);
 }
 
+std::unique_ptr<juce::AudioPluginInstance> load()
+{
+    juce::String error;
+    auto instance = session().load (hostkit::Format::vst3, identifierFor (hostkit::Format::vst3), rate48k, blockSize, error);
+
+    if (instance == nullptr || ! hostkit::prepare (*instance, rate48k, blockSize))
+        throw std::runtime_error ("could not load and prepare the VST3 bundle: " + error.toStdString());
+
+    return instance;
+}
+
+void set (juce::AudioPluginInstance& instance, float fader, float stereo, float bypass)
+{
+    for (const auto& name : { "Weight", "Body", "Box", "Voice", "Bite", "Air" })
+        hostkit::setNormalised (*ours (instance, name), hostkit::faderToNormalised (fader));
+
+    hostkit::setNormalised (*ours (instance, "Stereo"), stereo);
+    hostkit::setNormalised (*ours (instance, "Bypass"), bypass);
+}
+
 enum class Outcome
 {
     applied,
@@ -115,26 +137,6 @@ struct Row
 
 TEST (HostedState, vst3StatesFromAnywhereReturnWithTheOldOrTheValidNewValues)
 {
-    juce::String error;
-    const auto load = [&]
-    {
-        auto instance = session().load (hostkit::Format::vst3, identifierFor (hostkit::Format::vst3), rate48k, blockSize, error);
-
-        if (instance == nullptr || ! hostkit::prepare (*instance, rate48k, blockSize))
-            throw std::runtime_error ("could not load and prepare the VST3 bundle: " + error.toStdString());
-
-        return instance;
-    };
-
-    const auto set = [] (juce::AudioPluginInstance& instance, float fader, float stereo, float bypass)
-    {
-        for (const auto& name : { "Weight", "Body", "Box", "Voice", "Bite", "Air" })
-            hostkit::setNormalised (*ours (instance, name), hostkit::faderToNormalised (fader));
-
-        hostkit::setNormalised (*ours (instance, "Stereo"), stereo);
-        hostkit::setNormalised (*ours (instance, "Bypass"), bypass);
-    };
-
     bool finite = true;
     auto source = load();
     set (*source, 2.5f, 1.0f, 1.0f);
@@ -170,4 +172,69 @@ TEST (HostedState, vst3StatesFromAnywhereReturnWithTheOldOrTheValidNewValues)
         EXPECT_EQ (after, row.outcome == Outcome::applied ? saved : old)
             << row.what << (row.outcome == Outcome::applied ? ": the saved values" : ": the old values");
     }
+}
+
+// Seeded single-byte changes of the component's state and every truncation of
+// it, each restored over the old values through the wrapper's setState. None
+// may end the process or draw a sanitizer report; each keeps the old values
+// or applies ones whose next save restores alike into a fresh instance.
+TEST (HostedState, mutatedVst3StatesAreKeptOrApplied)
+{
+    bool finite = true;
+    auto source = load();
+    set (*source, 2.5f, 1.0f, 1.0f);
+    valuesAfterABlock (*source, finite);
+    const auto hostState = hostkit::saveState (*source);
+    const auto honest = componentStateOf (hostState);
+
+    std::vector<Bytes> mutations;
+    std::mt19937 rng (20261213u);
+
+    for (int i = 0; i < 1500; ++i)
+    {
+        auto changed = honest;
+        auto& byte = changed[rng() % changed.size()];
+        byte = (std::uint8_t) (byte + 1 + rng() % 255);
+        mutations.push_back (std::move (changed));
+    }
+
+    for (std::size_t length = 0; length < honest.size(); ++length)
+        mutations.emplace_back (honest.begin(), honest.begin() + (long) length);
+
+    auto target = load();
+    auto second = load();
+    int applied = 0, kept = 0, other = 0;
+
+    for (std::size_t i = 0; i < mutations.size(); ++i)
+    {
+        set (*target, -1.5f, 0.5f, 0.0f);
+        const auto old = valuesAfterABlock (*target, finite);
+        hostkit::restoreState (*target, withComponentState (hostState, mutations[i]));
+        const auto after = valuesAfterABlock (*target, finite);
+
+        std::string fault;
+
+        if (! finite)
+            fault = "a non-finite output";
+        else if (after != old)
+        {
+            hostkit::restoreState (*second, hostkit::saveState (*target));
+
+            if (valuesAfterABlock (*second, finite) != after)
+                fault = "a save that does not restore alike";
+        }
+
+        if (! fault.empty())
+        {
+            ADD_FAILURE() << "mutation " << i << ": " << fault;
+            ++other;
+        }
+        else if (after == old)
+            ++kept;
+        else
+            ++applied;
+    }
+
+    std::cout << mutations.size() << " mutated VST3 states: applied " << applied << ", kept " << kept << ", other " << other << '\n';
+    EXPECT_EQ (other, 0);
 }
