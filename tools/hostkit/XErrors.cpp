@@ -31,7 +31,10 @@ namespace
     // thread read the error or opened the connection, and should do little
     // there.
     constexpr std::size_t capacity = 256;
-    constexpr std::size_t maxConnections = 64;  // open, and closed since the record was last taken
+    // Open, and closed since the record was last taken, one for each id range
+    // (a server serves a few hundred clients at most: their ranges are few,
+    // though a test may open and close a connection for each of many reads).
+    constexpr std::size_t maxConnections = 512;
     constexpr std::size_t textLength = 96;
 
     // Core requests have major opcodes below this; above are extensions'.
@@ -154,6 +157,14 @@ namespace
             {
                 learnRange (*c);
                 c->open = false;
+
+                // One closed connection of a range stands for all.
+                for (auto& other : connections)
+                    if (&other != c && other.display != nullptr && ! other.open && other.mask == c->mask && other.base == c->base)
+                        other = {};
+
+                if (c->mask == 0)
+                    *c = {};  // never set up: it held no range
             }
         }
 
