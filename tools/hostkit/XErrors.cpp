@@ -11,12 +11,12 @@
 #include <X11/Xproto.h>
 
 // Xlib's hooks for the lock of each connection (libX11, locking.c): called
-// as every connection of the process is set up, after its socket is open and
-// before its id range is read, and as it is freed on closing, whichever copy
-// of the headers or way of loading Xlib opened it (a plug-in's JUCE loads
-// libX11 itself, and asks it for XOpenDisplay by name, past any symbol of
-// ours). Set by XInitThreads, which Xlib 1.8 calls as it loads. Exported but
-// in no installed header.
+// as every connection of the process is set up (its socket open, its id
+// range not yet read) and as it is freed on closing, whoever opened it. A
+// plug-in's JUCE loads libX11 itself and looks XOpenDisplay up in it by
+// name, so no function of ours could stand in for that one. Set by
+// XInitThreads, which Xlib 1.8 calls as it loads. Exported, but declared in
+// no installed header.
 extern "C"
 {
     extern int (*_XInitDisplayLock_fn) (Display*);
