@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "HostTestSupport.h"
+#include "XErrors.h"
+#include "XProbe.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -152,6 +156,57 @@ TEST_P (HostedEditor, editorsOfOneBundleOpenAndCloseInAnyOrder)
     EXPECT_EQ (a->getActiveEditor(), nullptr) << what();
     expectStillProcesses (*a);
     expectStillProcesses (*b);
+}
+
+// A host asking about the plug-in's view once it is gone, as a host that
+// kept its window's id would: every error on those windows fails the check,
+// the ones of the plug-in's own JUCE connection included, though that
+// connection has made no error itself and nobody named it.
+TEST_P (HostedEditor, errorsOnTheGoneViewsWindowsFailTheCheck)
+{
+    auto instance = loadPrepared();
+    ASSERT_NE (instance, nullptr);
+    xprobe::Connection asker ("the editor test's asking connection");
+    ASSERT_TRUE (asker.isOpen());
+    std::vector<unsigned long> windows;
+
+    {
+        hostkit::EditorWindow window (*instance);
+        ASSERT_TRUE (window.isOpen()) << what();
+        hostkit::Session::pump (200);
+        windows = asker.windowsFrom ((unsigned long) (juce::pointer_sized_uint) window.getWindow()->getPeer()->getNativeHandle());
+        window.close();
+    }
+
+    xerrors::sync (hostkit::juceDisplay());
+
+    for (const auto w : windows)
+        EXPECT_FALSE (asker.queryTree (w)) << what() << ": window 0x" << std::hex << w << " is gone";
+
+    int onPluginsOwn = 0, onTheView = 0;
+
+    for (const auto& e : xerrors::takeRecorded().errors)
+    {
+        const auto described = xerrors::describe (e);
+
+        if (std::find (windows.begin(), windows.end(), e.resource) == windows.end())
+        {
+            if (xerrors::knownJuceCause (e) == nullptr)
+                ADD_FAILURE() << what() << ": X error beside the ones asked for: " << described;
+
+            continue;
+        }
+
+        ++onTheView;
+        EXPECT_TRUE (xprobe::isBadWindowFromQueryTree (e)) << what() << ": " << described;
+        EXPECT_EQ (xerrors::knownJuceCause (e), nullptr) << what() << ": fails the check: " << described;
+
+        if (described.find ("which nobody named: a loaded plug-in's own") != std::string::npos)
+            ++onPluginsOwn;
+    }
+
+    EXPECT_EQ (onTheView, (int) windows.size()) << what() << ": one error on each window asked about";
+    EXPECT_GT (onPluginsOwn, 0) << what() << ": some of them the plug-in's own JUCE made";
 }
 
 INSTANTIATE_TEST_SUITE_P (BuiltBundles, HostedEditor, ::testing::Values (Format::vst3, Format::lv2), hosttest::formatTestName);

@@ -77,7 +77,7 @@ public:
 
     // The X errors recorded since the last call, described, once the
     // session's connections have caught up with the server; leaves out (and
-    // prints) the few that JUCE is known to make on another client's windows
+    // prints) the few that JUCE is known to make on another process's windows
     // (see XErrors.h). Works after the session has gone too (for errors made
     // as it closed).
     static std::vector<std::string> unexpectedXErrors();
