@@ -36,5 +36,8 @@ export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_retur
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 
-xvfb-run -a -s "-screen 0 1920x1080x24" \
+# -noreset: by default the server resets whenever its last client leaves, and
+# a test process connecting in that moment is refused or cut off (a SIGPIPE
+# before its first line); the tests start and end side by side all the time.
+xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
     ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 900
