@@ -64,6 +64,12 @@ TEST (XErrorRecord, anErrorOnADestroyedWindowPassesOnlyWhenAnotherProcessMadeIt)
 
     for (const auto& c : cases)
     {
+        // The record keeps a closed connection's id range until it is taken,
+        // and the server hands a freed range to the next client to connect:
+        // the earlier cases' connections are forgotten here, or the child
+        // process's window could lie in one of their ranges and read as ours.
+        errorsOn (0);
+
         xprobe::Connection asker (asking);
         ASSERT_TRUE (asker.isOpen()) << c.name;
 
