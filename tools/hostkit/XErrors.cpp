@@ -150,7 +150,11 @@ namespace
         {
             // Kept, closed, until the record is next taken: its errors, and
             // other connections' errors on its windows (which closing
-            // destroyed), may be read only after it has gone.
+            // destroyed), may be read only after it has gone. The server may
+            // hand its id range to another process's new client meanwhile; an
+            // error on that client's window then reads as ours and fails the
+            // check (never a false pass), so a test that needs to tell them
+            // apart takes the record before the other client connects.
             const std::lock_guard<std::mutex> guard (lock);
 
             if (auto* c = findOpen (display))
